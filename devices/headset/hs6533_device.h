@@ -1,0 +1,13 @@
+#pragma once
+// CZanithHS6533Device ("ZanithHS6533Device"): the USB headset on its audio chip. Its lights take HID
+// output reports, not the command protocol's light frame.
+#include "devices/usb_device.h"
+
+class CZanithHS6533Device : public CZanithUSBDevice {
+public:
+    std::wstring GetClass() const override { return L"ZanithHS6533Device"; }
+    void BindLayout() override { BindDeviceLayout(); }
+    // Binds the kind's own page ("hs6533_device_key_light").
+    virtual void BindDeviceLayout();
+    void ReadAllFromDevice() override { FirstContact(); }
+};
