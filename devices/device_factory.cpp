@@ -40,3 +40,17 @@ std::unique_ptr<CZanithUSBDevice> CreateDeviceOfRow(int optionRow) {
     }
     return std::unique_ptr<CZanithUSBDevice>(CreateDeviceControl(kTags[optionRow]));
 }
+
+void ConfigureDevice(CZanithUSBDevice& device, int optionRow, const DeviceIdentity& identity) {
+    const DeviceOptionRow& option = kDeviceOptionTable[optionRow];
+    const DeviceLayoutRow& layout = kDeviceLayoutTable[optionRow];
+    device.SetLayoutFile(layout.layoutFile);
+    device.SetCounts(layout.keyCount, layout.lightCount);
+    device.SetOptionIndex(optionRow);
+    device.SetReportsStatus(layout.statusFlag != 0);
+    device.SetKindValue(layout.kindValue);
+    device.SetKindName(option.kindName);
+    device.SetIdentity(identity);
+    device.SetDefaultsIndex(option.defaultsIndex);
+    device.SetLightingLayout(layout.lightingLayout);
+}

@@ -50,19 +50,21 @@ class CCommandSequence {
 public:
     template <class Command>
     int operator()(Command&& command) {
-        if (m_silent != 0) {
-            return m_silent;
+        if (m_silent) {
+            return m_silentResult;
         }
         const int result = command();
         if (IsNoAnswer(result)) {
-            m_silent = result;
+            m_silent = true;
+            m_silentResult = result;
         }
         return result;
     }
-    bool Silent() const { return m_silent != 0; }
+    bool Silent() const { return m_silent; }
     // Not read, not written, or answered by the receiver for an absent device.
     static bool IsNoAnswer(int result);
 
 private:
-    int m_silent = 0;
+    bool m_silent = false;
+    int m_silentResult = 0;
 };

@@ -15,8 +15,8 @@
 namespace {
 // A light-thread tick: the millisecond counter has to move on by more than 1 for a tick to count.
 constexpr int kLightTickMs = 2;
-// How long the light thread sleeps when it has no step to run (a change of settings wakes it).
-constexpr int kLightIdleWaitMs = 1000;
+// How long a device-sync thread waits before it reads again after its channel failed.
+constexpr int kSyncRetryMs = 1000;
 constexpr uint32_t kSyncRequestUsage = 0x401;
 constexpr int kLightThreadWaitMs = 1000;
 constexpr int kSyncThreadWaitMs = 500;
@@ -73,6 +73,7 @@ bool CZanithUSBDevice::OpenCommandLink(const std::wstring& path, bool receiver) 
     const bool opened = m_link.OpenLink(path, receiver);
     m_wireless = opened && receiver;
     m_sender.Forget();
+    m_pushedMs = 0;
     WakeLightThread();
     return opened;
 }
@@ -125,14 +126,14 @@ void CZanithUSBDevice::SyncThreadBody(bool receiver, const ThreadParam& param) {
     std::vector<uint8_t> report(64);
     while (!param.stopEvent->IsSet()) {
         if (!m_listeningOpen[receiver]) {
-            param.stopEvent->Wait(kLightIdleWaitMs);
+            param.stopEvent->Wait(kSyncRetryMs);
             continue;
         }
         uint32_t bytes = 0;
         // Without a time limit: closing the channel wakes the read.
         if (!channel.ReadReport(report.data(), static_cast<uint32_t>(report.size()), &bytes, kWaitInfinite)) {
             if (!param.stopEvent->IsSet()) {
-                param.stopEvent->Wait(kLightIdleWaitMs);  // the channel went away; try again later
+                param.stopEvent->Wait(kSyncRetryMs);  // the channel went away; try again later
             }
             continue;
         }
@@ -177,6 +178,7 @@ void CZanithUSBDevice::SetStatusPaused(bool on) {
 void CZanithUSBDevice::SetHostLighting(bool on) {
     m_hostLighting = on ? 1 : 0;
     m_sender.Forget();
+    m_pushedMs = 0;
     if (on && m_type == DEVICE_KEYBOARD) {
         PostExchange([](CCommandLink& link) { link.StartHostLighting(); });
     }
@@ -386,6 +388,14 @@ int CZanithUSBDevice::PushLightFrame() {
     if (!HostLighting()) {
         return 1;
     }
+    // Nothing changed since the last frame: the sender repeats it once a second by itself.
+    const uint64_t generation = LightGeneration();
+    const uint64_t now = GetTickCount64();
+    if (generation == m_pushedGeneration && now - m_pushedMs < CLightFrameSender::kRepeatMs) {
+        return 1;
+    }
+    m_pushedGeneration = generation;
+    m_pushedMs = now;
     const std::vector<LightEntry> lights = LightSnapshot();
     std::vector<uint8_t> frame(lights.size() * 3);
     for (size_t i = 0; i < lights.size(); ++i) {
@@ -542,33 +552,39 @@ void CZanithUSBDevice::StopLightThread() {
 void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
     CEvent* stop = param.stopEvent;
     uint64_t due = GetTickCount64();
+    bool settled = false;  // a still effect has been drawn for the current settings
     while (true) {
-        // The thread sleeps until its next step is due; a change of settings, link or
-        // synchronisation wakes it to look again.
-        int waitMs = kLightIdleWaitMs;
+        // The thread sleeps until its next step is due; a still effect, a closed link or
+        // synchronised lighting leave it asleep until a change of settings, link or
+        // synchronisation wakes it.
+        int waitMs = kWaitInfinite;
         int mode = -1;
-        if (m_link.IsOpen() && !m_synchronised) {
+        if (m_link.IsOpen() && !m_synchronised && !settled) {
             const LightInfoRecord params = CurrentLightParams();
-            mode = params.mode;
             if (MouseLightMode(params.mode, params.speed).ticks > 0) {
+                mode = params.mode;
                 const uint64_t now = GetTickCount64();
                 waitMs = due > now ? static_cast<int>(due - now) : 0;
-            } else {
-                mode = -1;
             }
         }
         const int woken = CEvent::WaitAny({stop, &m_lightWake}, waitMs);
         if (woken == 0) {
             break;
         }
-        if (woken == 1 || mode < 0) {
+        if (woken == 1) {
+            settled = false;
+            continue;
+        }
+        if (mode < 0) {
             continue;
         }
         if (RunLightMode(mode)) {
             m_lightSteps.fetch_add(1, std::memory_order_relaxed);
         }
         const LightInfoRecord params = CurrentLightParams();
-        due = GetTickCount64() + static_cast<uint64_t>(MouseLightMode(params.mode, params.speed).ticks) * kLightTickMs;
+        const LightModeRow row = MouseLightMode(params.mode, params.speed);
+        settled = row.renderer == LightRenderer::Static || row.renderer == LightRenderer::Off;
+        due = GetTickCount64() + static_cast<uint64_t>(row.ticks) * kLightTickMs;
     }
     DebugLine(LightThreadExitLine());
 }

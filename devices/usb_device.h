@@ -286,6 +286,8 @@ private:
     uint8_t m_keyValues[170]{};
     bool m_ring[23]{};
     std::atomic<uint64_t> m_lightSteps{0};
+    uint64_t m_pushedGeneration = 0;  // the light array last handed to the sender (UI thread)
+    uint64_t m_pushedMs = 0;
     mutable std::mutex m_infoMutex;
     std::vector<uint8_t> m_info = std::vector<uint8_t>(kDeviceInfoSize, 0);
 

@@ -136,16 +136,8 @@ CZanithUSBDevice* CMainWnd::CreateDevice(const DeviceIdentity& identity, uint16_
         device = CreateDeviceOfRow(row).release();  // no page: the object still works
     }
     device->SetHost(this);
-    device->SetLayoutFile(layout.layoutFile);
-    device->SetCounts(layout.keyCount, layout.lightCount);
-    device->SetOptionIndex(row);
-    device->SetReportsStatus(layout.statusFlag != 0);
-    device->SetKindValue(layout.kindValue);
-    device->SetKindName(option.kindName);
+    ConfigureDevice(*device, row, identity);
     device->SetPowerPanel(power);
-    device->SetIdentity(identity);
-    device->SetDefaultsIndex(option.defaultsIndex);
-    device->SetLightingLayout(layout.lightingLayout);
     device->BindLayout();
     device->SetHostLighting(m_hostLighting);
 
