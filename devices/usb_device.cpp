@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/light_tables.h"
+#include "config/profile_list.h"
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
 #include "platform/debug.h"
@@ -191,6 +192,15 @@ std::wstring CZanithUSBDevice::ProfileFolder() const {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder.wstring() + L"/";
+}
+
+std::wstring CZanithUSBDevice::CurrentProfileFile() {
+    CProfileList list(ProfileFolder(), DefaultProfileFile());
+    if (!list.Load()) {
+        return {};
+    }
+    m_profileName = list.UuidAt(list.Selected());
+    return list.ProfilePathAt(list.Selected());
 }
 
 std::wstring CZanithUSBDevice::DefaultDataFolder() const {

@@ -122,6 +122,9 @@ public:
     std::wstring DefaultDataFolder() const;
     std::wstring DefaultProfileFile() const;
     const std::wstring& ProfileName() const { return m_profileName; }
+    // The file of the profile the profile list selects, created from the factory profile when the
+    // device has none yet; the profile name follows it. Empty when the folder cannot be written.
+    std::wstring CurrentProfileFile();
     void SetProfileName(std::wstring name) { m_profileName = std::move(name); }
 
     // --- the light array (one 4-byte entry per light position) ---
