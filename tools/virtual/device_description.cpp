@@ -45,7 +45,7 @@ size_t AreaSize(const VirtualDeviceDescription& device, MemoryArea area) {
         case MemoryArea::Light:
             return 3 * device.lights;
         case MemoryArea::Mask:
-            return 3 * KeyCount(device);
+            return device.keyLightMask ? 3 * KeyCount(device) : 0;
     }
     return 0;
 }

@@ -34,6 +34,7 @@ struct VirtualDeviceDescription {
 
     size_t settingsSize = 0;
     size_t shootSize = 0;
+    bool keyLightMask = false;             // keeps a per-key light mask, 3 bytes per key
     size_t lights = 0;                     // light positions, 3 bytes each in a light frame
     std::vector<uint8_t> info;             // information block, kDeviceInfoSize bytes
     std::vector<uint8_t> factorySettings;  // start of the settings memory; the rest is a pattern

@@ -2,10 +2,12 @@
 // code, 3 on-board profiles, 4 light positions, 5 key count, 6 macro capacity in 128-byte units,
 // 9-10 sensor id, 11 DPI step, 12-13 sensor steps, 14-15 DPI base (mouse only; 16-bit little-endian).
 #include "tools/virtual/device_description.h"
+#include "tools/virtual/keyboard_layout.h"
 #include "tools/virtual/report_descriptors.h"
 
 namespace {
 constexpr uint8_t kConsumerReportId = 3;
+constexpr size_t kPowerStatusSize = 6;  // charge level, charge state, -, link, -, phone type
 
 struct MouseScale {
     uint16_t sensor = 0;
@@ -47,16 +49,6 @@ DescriptorBytes MouseInterface() {
                             VendorCommandCollection(kCommandReportId)});
 }
 
-// Every key types a letter, digit or other key of the Keyboard page in turn: position i sends
-// usage 4 + i with no modifier.
-std::vector<uint8_t> KeyboardFactoryKeys(uint8_t keys) {
-    std::vector<uint8_t> table;
-    for (uint8_t i = 0; i < keys; ++i) {
-        table.insert(table.end(), {0x20, 0x00, static_cast<uint8_t>(0x04 + i)});
-    }
-    return table;
-}
-
 // What every device with the command protocol shares; the light count comes from the information
 // block.
 VirtualDeviceDescription CommandDevice(const char* word, DescriptorBytes descriptor,
@@ -70,17 +62,17 @@ VirtualDeviceDescription CommandDevice(const char* word, DescriptorBytes descrip
     d.settingsSize = 4096;
     d.lights = info[4];
     d.info = std::move(info);
-    d.factoryStatus = std::vector<uint8_t>(16, 0);
+    d.factoryStatus = std::vector<uint8_t>(kPowerStatusSize, 0);
     return d;
 }
 
 VirtualDeviceDescription Keyboard() {
-    constexpr uint8_t kKeys = 170;  // 510 bytes of key table, within the 512 the link moves
+    constexpr uint8_t kKeys = kKeyboardKeys;  // 510 bytes of key table, within the 512 the link moves
     VirtualDeviceDescription d =
         CommandDevice("keyboard", KeyboardInterface(), InfoBlock(1, kKeys, kKeys, 32));
     d.vendor = 0x320F;
     d.product = 0x5055;
-    d.shootSize = 4096;
+    d.keyLightMask = true;
     // Profile number 0, then profile 0's block: mode code 1, brightness 4, speed 2 (stored 4 - 2),
     // multi-colour, red; polling rate index 3.
     // clang-format off
@@ -88,7 +80,7 @@ VirtualDeviceDescription Keyboard() {
                          0, 0, 0, 0, 0, 0, 0, 0, 0,
                          0, 0, 0, 0, 3, 0, 0, 0};
     // clang-format on
-    d.factoryKeys = KeyboardFactoryKeys(kKeys);
+    d.factoryKeys = KeyboardFactoryKeyTable();
     d.factoryStatus[0] = 100;
     return d;
 }

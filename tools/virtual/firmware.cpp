@@ -5,13 +5,17 @@
 namespace {
 constexpr uint8_t kLinkUp = 0xFF;
 
-enum class Access { StatusOnly, Read, Write };
+// ReadAvailable: a read reaching past the end of the memory returns the bytes there are and zeros
+// after them, as the status block is read with whatever count the host asks for.
+enum class Access { StatusOnly, Read, ReadAvailable, Write };
 
 struct CommandRule {
     uint8_t id;
     Access access;
     MemoryArea area;
-    bool wideThroughReceiver;  // moves 56-byte chunks even through the receiver
+    // Moves up to 56 bytes per packet through the receiver too: the shoot image, which the host
+    // always sends in 56-byte chunks, and the single-packet commands, which it never chunks.
+    bool wideThroughReceiver;
 };
 
 constexpr CommandRule kCommands[] = {
@@ -22,11 +26,11 @@ constexpr CommandRule kCommands[] = {
     {CMD_WRITE_SETTINGS, Access::Write, MemoryArea::Settings, false},
     {CMD_READ_KEY_TABLE, Access::Read, MemoryArea::KeyTable, false},
     {CMD_WRITE_KEY_TABLE, Access::Write, MemoryArea::KeyTable, false},
-    {CMD_WRITE_KEY_LIGHT_MASK, Access::Write, MemoryArea::Mask, false},
+    {CMD_WRITE_KEY_LIGHT_MASK, Access::Write, MemoryArea::Mask, true},
     {CMD_SEND_LIGHT_FRAME, Access::Write, MemoryArea::Light, false},
     {CMD_WRITE_MACRO_DATA, Access::Write, MemoryArea::Macro, false},
     {CMD_WRITE_SHOOT_DATA, Access::Write, MemoryArea::Shoot, true},
-    {CMD_READ_STATUS, Access::Read, MemoryArea::Status, false},
+    {CMD_READ_STATUS, Access::ReadAvailable, MemoryArea::Status, true},
     {CMD_READ_KEY_EXTRA_TABLE, Access::Read, MemoryArea::Extra, false},
     {CMD_START_HOST_LIGHTING, Access::StatusOnly, MemoryArea::Info, false},
 };
@@ -109,13 +113,18 @@ uint8_t CVirtualFirmware::Execute(std::span<const uint8_t> request, Report& repl
     const size_t offset = request[packet::kOffsetLow] | request[packet::kOffsetHigh] << 8;
     const size_t chunk = m_device.receiver && !rule->wideThroughReceiver ? kReceiverChunk : kWiredChunk;
     std::vector<uint8_t>& area = (*m_memory)[static_cast<size_t>(rule->area)];
-    if (area.empty() || length > chunk || offset > area.size() || length > area.size() - offset) {
+    // A memory the device does not have refuses every access, so a stray write shows as a failure.
+    if (area.empty() || length > chunk || offset > area.size()) {
         return kStatusRefused;
     }
-    if (rule->access == Access::Read) {
-        std::copy_n(area.begin() + offset, length, reply.begin() + packet::kPayload);
-    } else {
+    const size_t present = std::min(length, area.size() - offset);
+    if (present < length && (rule->access != Access::ReadAvailable || offset == area.size())) {
+        return kStatusRefused;
+    }
+    if (rule->access == Access::Write) {
         std::copy_n(request.begin() + packet::kPayload, length, area.begin() + offset);
+    } else {
+        std::copy_n(area.begin() + offset, present, reply.begin() + packet::kPayload);
     }
     return kStatusOk;
 }
