@@ -200,7 +200,8 @@ TEST(Firmware, StatusReadsReturnTheBytesTheDeviceHas) {
             EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 8 + length), expected)
                 << word << " " << length << "@" << offset;
         }
-    }
+    }    Device headset("headset");
+    EXPECT_EQ(headset.firmware.HandleReport(CommandRequest(26, 6, 0)).at(7), 0xFF) << "no status block";
 }
 
 TEST(Firmware, BadChecksumIsAnsweredFeAndNotCarriedOut) {

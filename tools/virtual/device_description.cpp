@@ -43,11 +43,25 @@ size_t AreaSize(const VirtualDeviceDescription& device, MemoryArea area) {
         case MemoryArea::Status:
             return device.factoryStatus.size();
         case MemoryArea::Light:
-            return 3 * device.lights;
+            return device.lightReportId != 0 ? kLightReportSlots * kLightReportSize : 3 * device.lights;
         case MemoryArea::Mask:
             return device.keyLightMask ? 3 * KeyCount(device) : 0;
     }
     return 0;
+}
+
+int LightReportSlot(uint8_t selector, uint8_t lightRegister) {
+    constexpr uint8_t kFirstRegister = 0xAA;
+    constexpr uint8_t kRegisters = 6;
+    const int bank = selector == 0x22 ? 0 : selector == 0x44 ? 1 : -1;
+    if (bank < 0 || lightRegister < kFirstRegister || lightRegister >= kFirstRegister + kRegisters) {
+        return -1;
+    }
+    return bank * kRegisters + (lightRegister - kFirstRegister);
+}
+
+size_t DumpLineBytes(const VirtualDeviceDescription& device, MemoryArea area) {
+    return area == MemoryArea::Light && device.lightReportId != 0 ? kLightReportSize : 16;
 }
 
 const char* AreaName(MemoryArea area) {

@@ -20,6 +20,12 @@ constexpr size_t kInfoKeyCountByte = 5;
 constexpr size_t kInfoMacroUnitsByte = 6;
 constexpr size_t kMacroUnitBytes = 128;
 
+// The headset's light output reports: report id, selector, register, 0, then the register's data.
+// Its light memory keeps the last report of each of its 12 registers (selector 0x22 or 0x44, register
+// 0xAA to 0xAF), one 17-byte slot each in that order, zeros until the first report.
+constexpr size_t kLightReportSize = 17;
+constexpr size_t kLightReportSlots = 12;
+
 struct VirtualDeviceDescription {
     std::string word;  // the DEVICE word of the command line
     uint16_t vendor = 0;
@@ -29,6 +35,7 @@ struct VirtualDeviceDescription {
 
     uint8_t commandReportId = 0;  // 64-byte command reports; 0: the device has no command protocol
     uint8_t eventReportId = 0;    // input report carrying one 16-bit consumer usage; 0: none
+    uint8_t lightReportId = 0;    // output report carrying one light register; 0: none
     bool receiver = false;        // reached through the 2.4 GHz receiver
     std::string cableWord;        // receivers: the word of the same device on its cable
 
@@ -50,6 +57,12 @@ const VirtualDeviceDescription* FindVirtualDevice(std::string_view word);
 size_t KeyCount(const VirtualDeviceDescription& device);
 // Bytes of an area; 0 when the device does not have it.
 size_t AreaSize(const VirtualDeviceDescription& device, MemoryArea area);
+
+// The slot of a light register in the light memory; -1 for a selector or register the headset lacks.
+int LightReportSlot(uint8_t selector, uint8_t lightRegister);
+
+// Bytes per line when an area is dumped: a light report per line on the headset, else 16.
+size_t DumpLineBytes(const VirtualDeviceDescription& device, MemoryArea area);
 
 const char* AreaName(MemoryArea area);
 // False for a name that is no area.

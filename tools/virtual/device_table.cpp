@@ -113,10 +113,15 @@ VirtualDeviceDescription Mouse() {
     return d;
 }
 
+// Profile 0, light mode 1, brightness 4, speed 2, multi-colour, red: the 21-byte light block of the
+// mouse pad and the headset.
+std::vector<uint8_t> LightBlockSettings() {
+    return {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
 VirtualDeviceDescription MousePad() {
     VirtualDeviceDescription d = CommandDevice("mousepad", KeyboardInterface(), InfoBlock(3, 15, 0, 0));
-    // Profile 0, light mode 1, brightness 4, speed 2, multi-colour, red.
-    d.factorySettings = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    d.factorySettings = LightBlockSettings();
     // Full charge, charging, an iPhone on the pad.
     d.factoryStatus[0] = 100;
     d.factoryStatus[1] = 1;
@@ -135,16 +140,22 @@ VirtualDeviceDescription ThroughReceiver(VirtualDeviceDescription cable, uint8_t
     return cable;
 }
 
-// The headset's audio chip: one consumer collection with the volume-key report and the light output
-// report (report id 0xFF, 16 bytes of selector, register and data). No command protocol.
+// The headset's audio chip: one consumer collection with the volume-key report, the command
+// protocol (its light state lives on board in the pad's 21-byte block) and the light output reports.
+// No key, macro or shoot memory, no battery status; live light goes out as light reports only.
 VirtualDeviceDescription Headset() {
-    VirtualDeviceDescription d;
-    d.word = "headset";
+    constexpr uint8_t kEventReportId = 1;
+    constexpr uint8_t kLightReportId = 0xFF;
+    VirtualDeviceDescription d =
+        CommandDevice("headset", HeadsetCollection(kEventReportId, kCommandReportId, kLightReportId),
+                      InfoBlock(7, 13, 0, 0));
     d.vendor = 0x0C76;
     d.product = 0x1630;
     d.interfaceNumber = 3;
-    d.descriptor = HeadsetCollection(1, 0xFF);
-    d.eventReportId = 1;
+    d.eventReportId = kEventReportId;
+    d.lightReportId = kLightReportId;
+    d.factorySettings = LightBlockSettings();
+    d.factoryStatus.clear();
     return d;
 }
 

@@ -62,6 +62,10 @@ const std::vector<uint8_t>& CVirtualFirmware::Area(MemoryArea area) const {
 }
 
 Report CVirtualFirmware::HandleReport(std::span<const uint8_t> request) {
+    if (m_device.lightReportId != 0 && !request.empty() && request[0] == m_device.lightReportId) {
+        KeepLightReport(request);
+        return {};
+    }
     if (m_device.commandReportId == 0 || request.size() != kPacketSize ||
         request[0] != m_device.commandReportId) {
         return {};
@@ -93,6 +97,19 @@ Report CVirtualFirmware::HandleReport(std::span<const uint8_t> request) {
     return reply;
 }
 
+void CVirtualFirmware::KeepLightReport(std::span<const uint8_t> report) {
+    constexpr size_t kSelector = 1;
+    constexpr size_t kRegister = 2;
+    if (report.size() != kLightReportSize) {
+        return;
+    }
+    const int slot = LightReportSlot(report[kSelector], report[kRegister]);
+    if (slot >= 0) {
+        std::vector<uint8_t>& light = (*m_memory)[static_cast<size_t>(MemoryArea::Light)];
+        std::copy(report.begin(), report.end(), light.begin() + slot * kLightReportSize);
+    }
+}
+
 uint8_t CVirtualFirmware::Execute(std::span<const uint8_t> request, Report& reply) {
     const uint8_t id = request[packet::kCommand];
     if (id == CMD_QUERY_RECEIVER_LINK) {
@@ -108,6 +125,10 @@ uint8_t CVirtualFirmware::Execute(std::span<const uint8_t> request, Report& repl
     }
     if (rule->access == Access::StatusOnly) {
         return kStatusOk;
+    }
+    // A device whose light memory holds light reports takes no light frames.
+    if (rule->area == MemoryArea::Light && m_device.lightReportId != 0) {
+        return kStatusRefused;
     }
     const size_t length = request[packet::kLength];
     const size_t offset = request[packet::kOffsetLow] | request[packet::kOffsetHigh] << 8;

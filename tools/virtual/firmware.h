@@ -33,7 +33,7 @@ public:
 
     // Handles one output report (report id first). Returns the reply, or an empty report when the
     // device answers nothing: no command protocol, another report id, a length other than 64
-    // bytes, or an injected no-reply fault.
+    // bytes, or an injected no-reply fault. A light report is kept in the light memory, unanswered.
     Report HandleReport(std::span<const uint8_t> report);
 
     // Receivers: whether the wireless device answers (true at start).
@@ -48,6 +48,7 @@ public:
     const VirtualDeviceDescription& Description() const { return m_device; }
 
 private:
+    void KeepLightReport(std::span<const uint8_t> report);
     uint8_t Execute(std::span<const uint8_t> request, Report& reply);
 
     const VirtualDeviceDescription& m_device;

@@ -435,7 +435,7 @@ std::string CVirtualServer::Impl::Run(const ControlCommand& command, ServedDevic
             if (area.empty()) {
                 return Failure(word + " has no " + AreaName(command.area) + " memory");
             }
-            return HexBytes(area, 16) + "\n";
+            return HexBytes(area, DumpLineBytes(*device->description, command.area)) + "\n";
         }
         case ControlVerb::Fault:
             if (device->description->commandReportId == 0) {
