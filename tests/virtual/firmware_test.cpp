@@ -204,6 +204,43 @@ TEST(Firmware, StatusReadsReturnTheBytesTheDeviceHas) {
     EXPECT_EQ(headset.firmware.HandleReport(CommandRequest(26, 6, 0)).at(7), 0xFF) << "no status block";
 }
 
+// A profile switch made on the device: settings byte 0 names the profile and the device sends the
+// usage its host listens for (the mouse with the new profile's DPI stage from byte 12 of its block:
+// profile p is at stage p + 1 from the factory).
+TEST(Firmware, ProfileSwitchStoresTheProfileAndNamesItsEvent) {
+    struct SwitchCase {
+        const char* device;
+        unsigned profile;
+        uint16_t usage;
+    };
+    for (const SwitchCase& c : {SwitchCase{"keyboard", 2, 0x1002}, SwitchCase{"keyboard-receiver", 3, 0x1003},
+                                SwitchCase{"mouse", 2, 0x1132}, SwitchCase{"mouse-receiver", 0, 0x1110},
+                                SwitchCase{"mousepad", 1, 0x0401}, SwitchCase{"headset", 3, 0x0401}}) {
+        Device device(c.device);
+        const std::vector<uint8_t>& settings = device.Area(MemoryArea::Settings);
+        std::vector<uint8_t> expected = settings;
+        expected[0] = static_cast<uint8_t>(c.profile);
+        uint16_t usage = 0;
+        std::string error;
+        ASSERT_TRUE(device.firmware.SwitchProfile(c.profile, usage, error)) << c.device << ": " << error;
+        EXPECT_EQ(usage, c.usage) << c.device;
+        EXPECT_EQ(settings, expected) << c.device;
+    }
+}
+
+TEST(Firmware, ProfileSwitchRefusesAProfileTheDeviceLacks) {
+    Device device("mouse");
+    const std::vector<uint8_t> before = device.Area(MemoryArea::Settings);
+    ASSERT_EQ(device.description.info[3], 4) << "four on-board profiles";
+    for (unsigned profile : {4u, 15u, 16u, 1000u}) {
+        uint16_t usage = 0;
+        std::string error;
+        EXPECT_FALSE(device.firmware.SwitchProfile(profile, usage, error)) << profile;
+        EXPECT_NE(error.find("0 to 3"), std::string::npos) << error;
+    }
+    EXPECT_EQ(device.Area(MemoryArea::Settings), before);
+}
+
 TEST(Firmware, BadChecksumIsAnsweredFeAndNotCarriedOut) {
     Device device("keyboard");
     const auto before = device.Area(MemoryArea::Settings);

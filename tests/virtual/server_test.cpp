@@ -244,7 +244,8 @@ TEST_F(ServerTest, ControlCommandsReportTheirFailures) {
     StartServer({"keyboard"});
     for (const char* command : {"", "bogus", "unplug", "unplug mouse-nothing", "unplug keyboard-receiver",
                                 "reachable keyboard no", "dump keyboard flash", "event keyboard 0x10000",
-                                "fault keyboard late 1", "fault keyboard no-reply -1"}) {
+                                "fault keyboard late 1", "fault keyboard no-reply -1", "profile keyboard",
+                                "profile keyboard 16", "profile keyboard x", "profile keyboard 4"}) {
         EXPECT_EQ(m_server->Control(command).rfind("error: ", 0), 0u) << command;
     }
 }
@@ -324,6 +325,34 @@ TEST_F(ServerTest, HeadsetSpeaksTheCommandProtocolAndKeepsItsLightReports) {
     }
     EXPECT_EQ(m_server->Control("fault headset no-reply 1"), "");
     EXPECT_EQ(m_server->Control("dump headset keytable").rfind("error: ", 0), 0u);
+}
+
+// ctl profile: the device's memory changes and its event reaches the interface it was made on; a
+// receiver that cannot reach the device passes no event, though the device switched.
+TEST_F(ServerTest, ProfileSwitchChangesTheMemoryAndSendsTheEvent) {
+    StartServer({"mouse", "mouse-receiver", "mousepad"});
+    Client mouse(Socket("mouse-if1")), receiver(Socket("mouse-receiver-if1")), pad(Socket("mousepad-if1"));
+    for (const Client* client : {&mouse, &receiver, &pad}) {  // accepted once a request is answered
+        ASSERT_TRUE(client->Send(CommandRequest(1)));
+        ASSERT_EQ(client->Receive().size(), 64u);
+    }
+    ASSERT_EQ(m_server->Control("profile mouse 0"), "");
+    EXPECT_EQ(mouse.Receive(), Bytes({3, 0x10, 0x11})) << "profile 0 at its stage 1";
+    ASSERT_EQ(m_server->Control("profile mouse-receiver 2"), "");
+    EXPECT_EQ(receiver.Receive(), Bytes({3, 0x32, 0x11})) << "profile 2 at its stage 3";
+    EXPECT_EQ(m_server->Control("dump mouse settings").substr(0, 2), "02") << "one memory for both sides";
+    ASSERT_EQ(m_server->Control("reachable mouse-receiver no"), "");
+    ASSERT_EQ(m_server->Control("profile mouse-receiver 3"), "");
+    EXPECT_TRUE(receiver.Receive(100).empty());
+    EXPECT_EQ(m_server->Control("dump mouse-receiver settings").substr(0, 2), "03");
+    ASSERT_EQ(m_server->Control("profile mousepad 1"), "");
+    EXPECT_EQ(pad.Receive(), Bytes({3, 0x01, 0x04})) << "the pad asks the host to read its settings back";
+    EXPECT_EQ(m_server->Control("dump mousepad settings").substr(0, 2), "01");
+
+    ASSERT_EQ(m_server->Control("unplug mousepad"), "");
+    EXPECT_EQ(m_server->Control("profile mousepad 2"), "error: mousepad is not plugged in");
+    EXPECT_EQ(m_server->Control("profile mouse 4"), "error: mouse has on-board profiles 0 to 3");
+    EXPECT_EQ(m_server->Control("dump mousepad settings").substr(0, 2), "01");
 }
 
 TEST_F(ServerTest, TheLongestLatencyStillDeliversReports) {

@@ -77,6 +77,16 @@ bool ParseAreaName(std::string_view name, MemoryArea& out) {
     return true;
 }
 
+std::vector<uint8_t> SettingsPattern(size_t size) {
+    // A period of 251 (prime) never lines up with the 24- and 56-byte chunks, so a chunk read at the
+    // wrong offset shows.
+    std::vector<uint8_t> pattern(size);
+    for (size_t i = 0; i < size; ++i) {
+        pattern[i] = static_cast<uint8_t>(1 + i % 251);
+    }
+    return pattern;
+}
+
 DeviceMemory FactoryMemory(const VirtualDeviceDescription& device) {
     DeviceMemory memory;
     for (size_t i = 0; i < kMemoryAreaCount; ++i) {
@@ -86,12 +96,7 @@ DeviceMemory FactoryMemory(const VirtualDeviceDescription& device) {
         std::vector<uint8_t>& target = memory[Index(area)];
         std::copy_n(bytes.begin(), std::min(bytes.size(), target.size()), target.begin());
     };
-    // A period of 251 (prime) never lines up with the 24- and 56-byte chunks, so a chunk read at the
-    // wrong offset shows.
-    std::vector<uint8_t>& settings = memory[Index(MemoryArea::Settings)];
-    for (size_t i = 0; i < settings.size(); ++i) {
-        settings[i] = static_cast<uint8_t>(1 + i % 251);
-    }
+    memory[Index(MemoryArea::Settings)] = SettingsPattern(AreaSize(device, MemoryArea::Settings));
     std::vector<uint8_t>& extra = memory[Index(MemoryArea::Extra)];
     for (size_t i = 0; i < extra.size(); ++i) {
         extra[i] = static_cast<uint8_t>(1 + i % 255);

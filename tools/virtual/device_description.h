@@ -16,6 +16,7 @@
 enum class MemoryArea { Info, Settings, KeyTable, Extra, Macro, Shoot, Status, Light, Mask };
 constexpr size_t kMemoryAreaCount = 9;
 
+constexpr size_t kInfoProfilesByte = 3;
 constexpr size_t kInfoKeyCountByte = 5;
 constexpr size_t kInfoMacroUnitsByte = 6;
 constexpr size_t kMacroUnitBytes = 128;
@@ -25,6 +26,14 @@ constexpr size_t kMacroUnitBytes = 128;
 // 0xAA to 0xAF), one 17-byte slot each in that order, zeros until the first report.
 constexpr size_t kLightReportSize = 17;
 constexpr size_t kLightReportSlots = 12;
+
+// What a device sends on its consumer collection when its on-board profile is switched on the device.
+enum class ProfileEvent {
+    None,          // no on-board profiles to switch
+    Profile,       // high byte 0x10, the profile in the low nibble
+    ProfileStage,  // high byte 0x11, the new profile's current DPI stage in bits 4-7, the profile in 0-3
+    Resync,        // usage 0x0401: the host reads the settings back
+};
 
 struct VirtualDeviceDescription {
     std::string word;  // the DEVICE word of the command line
@@ -38,6 +47,10 @@ struct VirtualDeviceDescription {
     uint8_t lightReportId = 0;    // output report carrying one light register; 0: none
     bool receiver = false;        // reached through the 2.4 GHz receiver
     std::string cableWord;        // receivers: the word of the same device on its cable
+
+    ProfileEvent profileEvent = ProfileEvent::None;
+    size_t profileBlockBytes = 0;  // ProfileStage: settings bytes per on-board profile, from offset 0
+    size_t stageByte = 0;          // ProfileStage: the current DPI stage's byte within a profile block
 
     size_t settingsSize = 0;
     size_t shootSize = 0;
@@ -72,4 +85,6 @@ bool ParseAreaName(std::string_view name, MemoryArea& out);
 // contents; settings beyond the factory bytes and the key extra table hold a non-zero pattern so that a
 // read is never mistaken for zeros.
 using DeviceMemory = std::array<std::vector<uint8_t>, kMemoryAreaCount>;
+// The non-zero pattern of the settings memory beyond its factory bytes.
+std::vector<uint8_t> SettingsPattern(size_t size);
 DeviceMemory FactoryMemory(const VirtualDeviceDescription& device);

@@ -1,6 +1,9 @@
 // The virtual devices. Information block bytes: 0-1 firmware version (minor, major), 2 device type
-// code, 3 on-board profiles, 4 light positions, 5 key count, 6 macro capacity in 128-byte units,
-// 9-10 sensor id, 11 DPI step, 12-13 sensor steps, 14-15 DPI base (mouse only; 16-bit little-endian).
+// code, 3 on-board profiles (settings byte 0 is the current one), 4 light positions, 5 key count,
+// 6 macro capacity in 128-byte units, 9-10 sensor id, 11 DPI step, 12-13 sensor steps, 14-15 DPI base
+// (mouse only; 16-bit little-endian).
+#include <algorithm>
+
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/keyboard_layout.h"
 #include "tools/virtual/report_descriptors.h"
@@ -22,7 +25,7 @@ std::vector<uint8_t> InfoBlock(uint8_t typeCode, uint8_t lights, uint8_t keys, u
     info[0] = 0x07;
     info[1] = 0x01;
     info[2] = typeCode;
-    info[3] = 1;
+    info[kInfoProfilesByte] = 4;
     info[4] = lights;
     info[kInfoKeyCountByte] = keys;
     info[kInfoMacroUnitsByte] = macroUnits;
@@ -73,6 +76,7 @@ VirtualDeviceDescription Keyboard() {
     d.vendor = 0x320F;
     d.product = 0x5055;
     d.keyLightMask = true;
+    d.profileEvent = ProfileEvent::Profile;
     // Profile number 0, then profile 0's block: mode code 1, brightness 4, speed 2 (stored 4 - 2),
     // multi-colour, red; polling rate index 3.
     // clang-format off
@@ -85,23 +89,40 @@ VirtualDeviceDescription Keyboard() {
     return d;
 }
 
+constexpr size_t kMouseBlockSize = 71;
+
+// On-board profile p's block: light mode 1, brightness 4, speed 2, multi-colour, red; report rate 3;
+// stage p + 1 current; five stages of (16 << i) - 1 + p sensor steps (800 to 12800 DPI for profile 0)
+// with their colours; byte 59 = 1; screen 1920 x 1080. No two profiles' blocks read alike.
+std::vector<uint8_t> MouseProfileBlock(uint8_t p) {
+    constexpr uint8_t kStageColours[5][3] = {
+        {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0x00, 0xFF}};
+    std::vector<uint8_t> block = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, static_cast<uint8_t>(p + 1), 0};
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t steps = static_cast<uint16_t>((16 << i) - 1 + p);
+        const uint8_t low = steps & 0xFF, high = steps >> 8;
+        block.insert(block.end(), {1, 0, low, high, low, high});
+        block.insert(block.end(), std::begin(kStageColours[i]), std::end(kStageColours[i]));
+    }
+    block.insert(block.end(), {1, 0x80, 0x07, 0x38, 0x04, 0, 0});
+    block.resize(kMouseBlockSize, 0);
+    return block;
+}
+
 VirtualDeviceDescription Mouse() {
     // 50 DPI per step from 50 DPI: 520 steps reach 26050 DPI.
     VirtualDeviceDescription d =
         CommandDevice("mouse", MouseInterface(), InfoBlock(2, 15, 11, 32, MouseScale{0x3389, 50, 520, 50}));
     d.shootSize = 4096;
-    // Profile 0's block: light mode 1, brightness 4, speed 2, multi-colour, red; report rate 3,
-    // stage 1 current; five stages of 800, 1600, 3200, 6400, 12800 DPI in sensor steps with their
-    // colours; byte 59 = 1; screen 1920 x 1080.
-    // clang-format off
-    d.factorySettings = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, 1, 0,
-                         1, 0, 15,  0, 15,  0, 0xFF, 0x00, 0x00,
-                         1, 0, 31,  0, 31,  0, 0x00, 0xFF, 0x00,
-                         1, 0, 63,  0, 63,  0, 0x00, 0x00, 0xFF,
-                         1, 0, 127, 0, 127, 0, 0xFF, 0xFF, 0x00,
-                         1, 0, 255, 0, 255, 0, 0xFF, 0x00, 0xFF,
-                         1, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0, 0};
-    // clang-format on
+    d.profileEvent = ProfileEvent::ProfileStage;
+    d.profileBlockBytes = 128;
+    d.stageByte = 12;
+    const size_t profiles = d.info[kInfoProfilesByte];
+    d.factorySettings = SettingsPattern((profiles - 1) * d.profileBlockBytes + kMouseBlockSize);
+    for (size_t p = 0; p < profiles; ++p) {
+        const std::vector<uint8_t> block = MouseProfileBlock(static_cast<uint8_t>(p));
+        std::copy(block.begin(), block.end(), d.factorySettings.begin() + p * d.profileBlockBytes);
+    }
     // The factory codes that identify the eleven buttons: left, right, middle, forward, back,
     // DPI up, down, cycle, game mode, DPI shift 400, fire (interval 120, two shots).
     // clang-format off
@@ -122,6 +143,7 @@ std::vector<uint8_t> LightBlockSettings() {
 VirtualDeviceDescription MousePad() {
     VirtualDeviceDescription d = CommandDevice("mousepad", KeyboardInterface(), InfoBlock(3, 15, 0, 0));
     d.factorySettings = LightBlockSettings();
+    d.profileEvent = ProfileEvent::Resync;
     // Full charge, charging, an iPhone on the pad.
     d.factoryStatus[0] = 100;
     d.factoryStatus[1] = 1;
@@ -155,6 +177,7 @@ VirtualDeviceDescription Headset() {
     d.eventReportId = kEventReportId;
     d.lightReportId = kLightReportId;
     d.factorySettings = LightBlockSettings();
+    d.profileEvent = ProfileEvent::Resync;
     d.factoryStatus.clear();
     return d;
 }

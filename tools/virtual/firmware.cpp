@@ -57,6 +57,43 @@ void CVirtualFirmware::InjectFault(FaultKind kind, unsigned count) {
     m_faultCount = count;
 }
 
+bool CVirtualFirmware::SwitchProfile(unsigned profile, uint16_t& usage, std::string& error) {
+    constexpr uint16_t kProfileUsage = 0x1000;
+    constexpr uint16_t kProfileStageUsage = 0x1100;
+    constexpr uint16_t kResyncUsage = 0x0401;
+    std::vector<uint8_t>& settings = (*m_memory)[static_cast<size_t>(MemoryArea::Settings)];
+    constexpr size_t kMaxProfiles = 16;  // the events carry the profile in one nibble
+    const size_t profiles = std::min<size_t>(
+        m_device.info.size() > kInfoProfilesByte ? m_device.info[kInfoProfilesByte] : 0, kMaxProfiles);
+    if (m_device.profileEvent == ProfileEvent::None || settings.empty() || profiles == 0) {
+        error = m_device.word + " has no on-board profiles";
+        return false;
+    }
+    if (profile >= profiles) {
+        error = m_device.word + " has on-board profiles 0 to " + std::to_string(profiles - 1);
+        return false;
+    }
+    const size_t stageAt = profile * m_device.profileBlockBytes + m_device.stageByte;
+    switch (m_device.profileEvent) {
+        case ProfileEvent::Profile:
+            usage = static_cast<uint16_t>(kProfileUsage | profile);
+            break;
+        case ProfileEvent::ProfileStage:
+            if (stageAt >= settings.size()) {
+                error = m_device.word + " keeps no stage for profile " + std::to_string(profile);
+                return false;
+            }
+            usage = static_cast<uint16_t>(kProfileStageUsage | (settings[stageAt] & 0x0F) << 4 | profile);
+            break;
+        case ProfileEvent::Resync:
+        case ProfileEvent::None:
+            usage = kResyncUsage;
+            break;
+    }
+    settings[0] = static_cast<uint8_t>(profile);
+    return true;
+}
+
 const std::vector<uint8_t>& CVirtualFirmware::Area(MemoryArea area) const {
     return (*m_memory)[static_cast<size_t>(area)];
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "link/command_link.h"
@@ -43,6 +44,11 @@ public:
     // The next count replies fail as kind says; count 0 clears a pending fault. A faulted request
     // is not carried out.
     void InjectFault(FaultKind kind, unsigned count);
+
+    // A switch of the on-board profile made on the device: settings byte 0 becomes the profile, and
+    // usage is the consumer usage the device sends for it. False with a message, changing nothing,
+    // for a device without on-board profiles or a profile it does not have.
+    bool SwitchProfile(unsigned profile, uint16_t& usage, std::string& error);
 
     const std::vector<uint8_t>& Area(MemoryArea area) const;
     const VirtualDeviceDescription& Description() const { return m_device; }
