@@ -133,6 +133,8 @@ TEST_P(EveryDevice, MemoriesFollowTheInformationBlock) {
         const VirtualDeviceDescription* cable = FindVirtualDevice(device.cableWord);
         ASSERT_NE(cable, nullptr);
         EXPECT_EQ(KeyCount(*cable), keys);
+        // Both sides share the memory of whichever is served first: it must not matter which.
+        EXPECT_EQ(FactoryMemory(device), FactoryMemory(*cable));
     }
 }
 

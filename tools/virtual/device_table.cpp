@@ -151,14 +151,15 @@ VirtualDeviceDescription MousePad() {
     return d;
 }
 
-// The same device seen through its 2.4 GHz receiver, which reports vendor and product 0.
-VirtualDeviceDescription ThroughReceiver(VirtualDeviceDescription cable, uint8_t typeCode) {
+// The same device seen through its 2.4 GHz receiver, which reports vendor and product 0. The device
+// answers through it with its own memory, the information block included, so that the memory both
+// sides share is the same whichever side is served first.
+VirtualDeviceDescription ThroughReceiver(VirtualDeviceDescription cable) {
     cable.cableWord = cable.word;
     cable.word += "-receiver";
     cable.vendor = 0;
     cable.product = 0;
     cable.receiver = true;
-    cable.info[2] = typeCode;
     return cable;
 }
 
@@ -185,7 +186,7 @@ VirtualDeviceDescription Headset() {
 std::vector<VirtualDeviceDescription> MakeDevices() {
     const VirtualDeviceDescription keyboard = Keyboard();
     const VirtualDeviceDescription mouse = Mouse();
-    return {keyboard, ThroughReceiver(keyboard, 9), mouse, ThroughReceiver(mouse, 6), MousePad(), Headset()};
+    return {keyboard, ThroughReceiver(keyboard), mouse, ThroughReceiver(mouse), MousePad(), Headset()};
 }
 }  // namespace
 
