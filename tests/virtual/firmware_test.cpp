@@ -190,7 +190,8 @@ TEST(Firmware, StatusReadsReturnTheBytesTheDeviceHas) {
         Device device(word);
         const std::vector<uint8_t>& status = device.Area(MemoryArea::Status);
         ASSERT_EQ(status.size(), 6u) << word << ": the power status block";
-        for (const auto& [length, offset] : {std::pair{56, 0}, std::pair{6, 0}, std::pair{24, 2}, std::pair{1, 5}}) {
+        for (const auto& [length, offset] :
+             {std::pair{56, 0}, std::pair{6, 0}, std::pair{24, 2}, std::pair{1, 5}}) {
             const Report reply = device.firmware.HandleReport(
                 CommandRequest(26, static_cast<uint8_t>(length), static_cast<uint16_t>(offset)));
             ASSERT_EQ(reply.size(), 64u);
@@ -200,7 +201,8 @@ TEST(Firmware, StatusReadsReturnTheBytesTheDeviceHas) {
             EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 8 + length), expected)
                 << word << " " << length << "@" << offset;
         }
-    }    Device headset("headset");
+    }
+    Device headset("headset");
     EXPECT_EQ(headset.firmware.HandleReport(CommandRequest(26, 6, 0)).at(7), 0xFF) << "no status block";
 }
 

@@ -308,8 +308,9 @@ TEST_F(ServerTest, HeadsetSpeaksTheCommandProtocolAndKeepsItsLightReports) {
                                blueHigh = LightReport(0x44, 0xAF, 0x70);
     std::vector<uint8_t> shorter = LightReport(0x22, 0xAB, 0x20);
     shorter.pop_back();
-    for (const auto& report : {first, last, blueHigh, LightReport(0x22, 0xB0, 0x30), LightReport(0x33, 0xAA, 0x30),
-                               shorter}) {
+    const std::vector<uint8_t> strayRegister = LightReport(0x22, 0xB0, 0x30),
+                               straySelector = LightReport(0x33, 0xAA, 0x30);
+    for (const auto& report : {first, last, blueHigh, strayRegister, straySelector, shorter}) {
         ASSERT_TRUE(client.Send(report));
     }
     ASSERT_TRUE(client.Send(CommandRequest(2)));  // answered once every report before it is handled

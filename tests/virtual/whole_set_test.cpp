@@ -57,10 +57,10 @@ TEST_F(WholeSet, EveryInterfaceFillsItsOwnSlot) {
     CDiscovery discovery(m_slots, m_target);
     ASSERT_TRUE(discovery.ScanOnce());
     // The interface each match-table row's slot must hold, in row order.
-    const char* const expected[] = {"keyboard-if1",       "keyboard-if1",       "keyboard-receiver-if1",
-                                    "keyboard-receiver-if1", "mouse-if1",       "mouse-if1",
-                                    "mouse-receiver-if1", "mouse-receiver-if1", "mousepad-if1",
-                                    "mousepad-if1",       "headset-if3"};
+    const char* const expected[] = {"keyboard-if1",          "keyboard-if1",       "keyboard-receiver-if1",
+                                    "keyboard-receiver-if1", "mouse-if1",          "mouse-if1",
+                                    "mouse-receiver-if1",    "mouse-receiver-if1", "mousepad-if1",
+                                    "mousepad-if1",          "headset-if3"};
     const std::vector<ConnectionSlot> slots = m_slots.Snapshot();
     ASSERT_EQ(slots.size(), std::size(expected));
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -83,9 +83,7 @@ TEST_F(WholeSet, EveryInterfaceFillsItsOwnSlot) {
 TEST_F(WholeSet, CableAndReceiverShareOneMemoryAndTheHeadsetTakesItsBlock) {
     CDiscovery discovery(m_slots, m_target);
     ASSERT_TRUE(discovery.ScanOnce());
-    const struct {
-        uint16_t writer, reader;
-    } pairs[] = {{9, 1}, {2, 6}};
+    const struct { uint16_t writer, reader; } pairs[] = {{9, 1}, {2, 6}};
     for (const auto& pair : pairs) {
         CCommandLink writer, reader;
         ASSERT_NO_FATAL_FAILURE(Open(writer, pair.writer));
@@ -98,7 +96,8 @@ TEST_F(WholeSet, CableAndReceiverShareOneMemoryAndTheHeadsetTakesItsBlock) {
     }
     CCommandLink headset;
     ASSERT_NO_FATAL_FAILURE(Open(headset, 7));
-    const std::vector<uint8_t> block = {0, 3, 4, 1, 0, 1, 0x10, 0x20, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> block = {0, 3, 4, 1, 0, 1, 0x10, 0x20, 0x30, 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0,    0,    0,    0};
     ASSERT_EQ(headset.BeginTransfer(), LINK_OK);
     ASSERT_EQ(headset.WriteSettings(block.data(), block.size(), 0), LINK_OK);
     ASSERT_EQ(headset.EndTransfer(), LINK_OK);

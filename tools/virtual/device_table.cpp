@@ -97,7 +97,8 @@ constexpr size_t kMouseBlockSize = 71;
 std::vector<uint8_t> MouseProfileBlock(uint8_t p) {
     constexpr uint8_t kStageColours[5][3] = {
         {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0x00, 0xFF}};
-    std::vector<uint8_t> block = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, static_cast<uint8_t>(p + 1), 0};
+    std::vector<uint8_t> block = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, static_cast<uint8_t>(p + 1),
+                                  0};
     for (int i = 0; i < 5; ++i) {
         const uint16_t steps = static_cast<uint16_t>((16 << i) - 1 + p);
         const uint8_t low = steps & 0xFF, high = steps >> 8;

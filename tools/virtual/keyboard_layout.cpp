@@ -40,15 +40,15 @@ constexpr uint8_t Digit(uint8_t n) {
     return n == 0 ? 0x27 : static_cast<uint8_t>(0x1D + n);
 }
 constexpr uint8_t kEnter = 0x28, kEsc = 0x29, kBackSpace = 0x2A, kTab = 0x2B, kSpace = 0x2C;
-constexpr uint8_t kMinus = 0x2D, kEquals = 0x2E, kOpenBracket = 0x2F, kCloseBracket = 0x30,
-                  kBackslash = 0x31, kSemicolon = 0x33, kQuote = 0x34, kGrave = 0x35, kComma = 0x36,
-                  kPeriod = 0x37, kSlash = 0x38, kCapsLock = 0x39;
+constexpr uint8_t kMinus = 0x2D, kEquals = 0x2E, kOpenBracket = 0x2F, kCloseBracket = 0x30, kBackslash = 0x31,
+                  kSemicolon = 0x33, kQuote = 0x34, kGrave = 0x35, kComma = 0x36, kPeriod = 0x37,
+                  kSlash = 0x38, kCapsLock = 0x39;
 constexpr uint8_t Fkey(uint8_t n) {
     return static_cast<uint8_t>(0x39 + n);
 }
 constexpr uint8_t kPrintScreen = 0x46, kScrollLock = 0x47, kPause = 0x48, kInsert = 0x49, kHome = 0x4A,
-                  kPageUp = 0x4B, kDelete = 0x4C, kEnd = 0x4D, kPageDown = 0x4E, kRight = 0x4F,
-                  kLeft = 0x50, kDown = 0x51, kUp = 0x52;
+                  kPageUp = 0x4B, kDelete = 0x4C, kEnd = 0x4D, kPageDown = 0x4E, kRight = 0x4F, kLeft = 0x50,
+                  kDown = 0x51, kUp = 0x52;
 constexpr uint8_t kNumLock = 0x53, kNumSlash = 0x54, kNumStar = 0x55, kNumMinus = 0x56, kNumPlus = 0x57,
                   kNumEnter = 0x58, kNum1 = 0x59, kNum2 = 0x5A, kNum3 = 0x5B, kNum4 = 0x5C, kNum5 = 0x5D,
                   kNum6 = 0x5E, kNum7 = 0x5F, kNum8 = 0x60, kNum9 = 0x61, kNum0 = 0x62, kDecimal = 0x63,
@@ -73,6 +73,7 @@ struct Row {
 
 // The keyboard's rows by position; positions no row covers hold no key.
 std::vector<Row> LayoutRows() {
+    // clang-format off
     return {
         {0, Keys({kEsc, Fkey(1), Fkey(2), Fkey(3), Fkey(4), Fkey(5), Fkey(6), Fkey(7), Fkey(8), Fkey(9),
                   Fkey(10), Fkey(11), Fkey(12), kPrintScreen, kScrollLock, kPause})},
@@ -93,6 +94,7 @@ std::vector<Row> LayoutRows() {
         {113, Keys({kLeft, kDown, kRight, kNum0, kDecimal, kNumEnter, kNumPlus})},
         {120, {MKey(1), MKey(2), MKey(3), MKey(4), MKey(5), Modifier(kRWin)}},
     };
+    // clang-format on
 }
 }  // namespace
 
