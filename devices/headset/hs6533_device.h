@@ -10,4 +10,6 @@ public:
     // Binds the kind's own page ("hs6533_device_key_light").
     virtual void BindDeviceLayout();
     void ReadAllFromDevice() override { FirstContact(); }
+    // The headset refuses the command protocol's light frame; its lights take output reports.
+    int PushLightFrame() override { return 1; }
 };

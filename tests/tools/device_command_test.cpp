@@ -52,8 +52,8 @@ TEST_F(DeviceCommand, ShowPrintsTheProfileThenTheDevice) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(Field(run.out, "Device.Kind"), "keyboard");
     EXPECT_EQ(Field(run.out, "Device.Link"), "cable");
-    // The information block as the device holds it: version 7.1, type 1, 170 lights and keys.
-    EXPECT_EQ(Field(run.out, "Device.Info").substr(0, 12), "07010101aaaa");
+    // The information block as the device holds it: version 7.1, type 1, four profiles, 170 lights and keys.
+    EXPECT_EQ(Field(run.out, "Device.Info").substr(0, 12), "07010104aaaa");
     EXPECT_EQ(Field(run.out, "Device.Profile").size(), 23u);  // a time-stamp identifier
     EXPECT_NE(Field(run.out, "LightInfo.Red"), "?");
     const CtlRun json = Ctl("device keyboard show --json");
