@@ -154,6 +154,9 @@ std::string LocalRuntimeFolder() {
 }
 
 std::string LocalRuntimePath(std::wstring_view identity, const std::string& folder, std::string_view suffix) {
+    if (folder.empty()) {
+        return {};  // never a file in the root folder
+    }
     std::string name = WideToUtf8(identity);
     for (char& c : name) {
         if (c == '/') {

@@ -34,7 +34,7 @@ bool DecodeLocalFrame(const uint8_t* data, size_t size, LocalFrame& out);
 // (created with mode 0700; refused when another user owns it or others may write to it). Empty when
 // neither is usable.
 std::string LocalRuntimeFolder();
-// folder + "/" + identity + suffix, with '/' in the identity replaced by '_'.
+// folder + "/" + identity + suffix, with '/' in the identity replaced by '_'; empty without a folder.
 std::string LocalRuntimePath(std::wstring_view identity, const std::string& folder, std::string_view suffix);
 
 // Sends one frame to the endpoint at path. False when nobody listens there or the frame is not taken

@@ -203,6 +203,15 @@ TEST_F(CBridgeTest, TheFirstInstanceEndingFreesTheLock) {
     EXPECT_TRUE(nowhere.Acquire());  // cannot check: runs
 }
 
+TEST_F(CBridgeTest, WithoutARuntimeFolderNoEndpointIsStarted) {
+    CSingleInstance nowhere(kAppIdentity, "");
+    EXPECT_EQ(nowhere.EndpointPath(), "");
+    EXPECT_EQ(LocalRuntimePath(kAppIdentity, "", ".lock"), "");
+    CLocalMessageBridge bridge(window);
+    EXPECT_FALSE(bridge.Start(nowhere.EndpointPath()));
+    EXPECT_NE(access(("/" + WideToUtf8(kAppIdentity) + ".socket").c_str(), F_OK), 0);
+}
+
 TEST_F(CBridgeTest, PlainNumbersPassOnlyThroughTheFilterAndCopyDataKeepsItsBytes) {
     const std::string path = folder.path + "/bridge.socket";
     CLocalMessageBridge bridge(window);
