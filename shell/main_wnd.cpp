@@ -2,6 +2,7 @@
 
 #include "platform/app_identity.h"
 #include "platform/debug.h"
+#include "platform/local_broadcast.h"
 #include "platform/tick.h"
 #include "shell/tray_menu_anchor.h"
 #include "shell/window_scale.h"
@@ -73,6 +74,7 @@ void CMainWnd::OnWindowInit() {
     for (const wchar_t* name : kHookMessageNames) {
         ChangeWindowMessageFilter(RegisterWindowMessage(name), true);
     }
+    BroadcastMessage(m_messages.guid16, 1, 1);  // this program now drives the device lighting
     m_language.ApplyLanguage(m_language.ReadLanguageIndex());
     SetHostLighting(true);
     ShowWindow(false);
@@ -94,6 +96,7 @@ void CMainWnd::OnClick(CControlUI* sender) {
         Restore();
     } else if (name == L"control_light_status") {
         SetHostLighting(!m_hostLighting);
+        BroadcastMessage(m_messages.guid16, 1, m_hostLighting ? 1 : 0);
     }
 }
 
