@@ -210,8 +210,10 @@ int ConnectLocalEndpoint(const std::string& path) {
     if (!MakeAddress(path, addr)) {
         return -1;
     }
+    const std::vector<uint8_t> listen = EncodeLocalFrame(LocalFrame{kLocalListenName, 0, 0, 0, {}});
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !SameUser(fd))) {
+    if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !SameUser(fd) ||
+                    send(fd, listen.data(), listen.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(listen.size()))) {
         close(fd);
         return -1;
     }
@@ -347,6 +349,7 @@ void CLocalEndpoint::Run(const ThreadParam& param) {
             if (fds[i].revents != 0 && !Receive(fds[i].fd)) {
                 close(fds[i].fd);
                 std::erase(m_clients, fds[i].fd);
+                std::erase(m_listeners, fds[i].fd);
             }
         }
     }
@@ -354,6 +357,7 @@ void CLocalEndpoint::Run(const ThreadParam& param) {
         close(c);
     }
     m_clients.clear();
+    m_listeners.clear();
     m_latest.clear();
 }
 
@@ -364,9 +368,6 @@ void CLocalEndpoint::Accept() {
         close(c);
     } else if (c >= 0) {
         m_clients.push_back(c);
-        for (const auto& [key, bytes] : m_latest) {
-            SendTo(c, bytes);
-        }
     }
 }
 
@@ -374,7 +375,14 @@ bool CLocalEndpoint::Receive(int fd) {
     LocalFrame frame;
     switch (ReceiveLocalFrame(fd, m_buffer, frame)) {
     case LocalReceive::Frame:
-        m_handler(frame);
+        if (frame.name != kLocalListenName) {
+            m_handler(frame);
+            return true;
+        }
+        m_listeners.push_back(fd);
+        for (const auto& [key, bytes] : m_latest) {
+            SendTo(fd, bytes);
+        }
         return true;
     case LocalReceive::Malformed:
         DebugLine(L"platform: local endpoint dropped a malformed frame");
@@ -396,7 +404,7 @@ void CLocalEndpoint::SendQueued() {
         queue.swap(m_queue);
     }
     for (Queued& q : queue) {
-        for (int c : m_clients) {
+        for (int c : m_listeners) {
             SendTo(c, q.bytes);
         }
         m_latest[q.key] = std::move(q.bytes);

@@ -50,8 +50,12 @@ bool SendLocalFrame(const std::string& path, const LocalFrame& frame, int timeou
 // One packet from a connection (a non-blocking socket) into out, buffer being the space to receive in.
 enum class LocalReceive { Frame, Malformed, Nothing, Ended };
 LocalReceive ReceiveLocalFrame(int fd, std::vector<uint8_t>& buffer, LocalFrame& out);
-// A connection to the endpoint at path, on which its broadcasts arrive as packets of one frame each
-// (non-blocking, closed on exec). -1 when no process of this user listens there.
+// The frame a connection sends to ask for the endpoint's broadcasts; the endpoint keeps it to itself.
+// Only such connections get broadcasts: a process that just sends a frame and closes never has
+// unread data that would reset its connection before the endpoint read the frame.
+constexpr const wchar_t* kLocalListenName = L"px300:listen";
+// A connection to the endpoint at path that asked for its broadcasts; they arrive as packets of one
+// frame each (non-blocking, closed on exec). -1 when no process of this user listens there.
 int ConnectLocalEndpoint(const std::string& path);
 
 class CLocalEndpoint {
@@ -72,8 +76,8 @@ public:
     void Stop();
     bool Running() const { return m_thread.Running(); }
 
-    // Sends frame to every process connected now, from the endpoint's thread in order; one that
-    // connects later (or whose connection the thread has not taken in yet) first gets the latest
+    // Sends frame to every connection that asked for broadcasts, from the endpoint's thread in order;
+    // one that asks later (or whose request the thread has not read yet) first gets the latest
     // broadcast of each message, so a process that starts after the program still learns, say, who
     // drives the lights. A connection that cannot take a frame at once misses it. False when not
     // running or the frame exceeds the limits. Thread-safe, never waits.
@@ -103,6 +107,7 @@ private:
     std::vector<Queued> m_queue;
     // The endpoint's thread only.
     std::vector<int> m_clients;
+    std::vector<int> m_listeners;  // those of m_clients that asked for broadcasts
     std::map<std::pair<std::wstring, uint32_t>, std::vector<uint8_t>> m_latest;
     std::vector<uint8_t> m_buffer;
     CWorkerThread m_thread;

@@ -107,13 +107,18 @@ TEST(LocalFrames, MalformedFramesAreRefused) {
     EXPECT_EQ(out.payload, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST(LocalEndpoint, DeliversFramesAndSurvivesBadOnes) {
+// An endpoint that runs, with a log of the frames it takes in.
+class LocalEndpointRunning : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(endpoint.Start(path, log.Handler())); }
+
     TempFolder folder;
     const std::string path = folder.path + "/ep.socket";
     FrameLog log;
     CLocalEndpoint endpoint;
-    ASSERT_TRUE(endpoint.Start(path, log.Handler()));
+};
 
+TEST_F(LocalEndpointRunning, DeliversFramesAndSurvivesBadOnes) {
     CDebugCapture capture;
     EXPECT_TRUE(SendRaw(path, {'n', 'o', 'p', 'e'}));
     std::vector<uint8_t> huge(kMaxLocalPayload + 1024, 0);
@@ -180,15 +185,10 @@ std::vector<std::wstring> Lines(const std::vector<LocalFrame>& frames) {
     return lines;
 }
 
-TEST(LocalEndpoint, BroadcastsReachEveryConnectionAndALateOneGetsTheLatestOfEachMessage) {
-    TempFolder folder;
-    const std::string path = folder.path + "/ep.socket";
-    FrameLog log;
-    CLocalEndpoint endpoint;
-    ASSERT_TRUE(endpoint.Start(path, log.Handler()));
+TEST_F(LocalEndpointRunning, BroadcastsReachEveryConnectionAndALateOneGetsTheLatestOfEachMessage) {
     const int early[2] = {ConnectLocalEndpoint(path), ConnectLocalEndpoint(path)};
     ASSERT_TRUE(early[0] >= 0 && early[1] >= 0);
-    // A connection also sends; once the endpoint has a frame from each, it has taken both in.
+    // A connection also sends; once the endpoint has a frame from each, it has read both requests.
     const std::vector<uint8_t> bytes = EncodeLocalFrame(LocalFrame{L"", 3093, 0, 0, {}});
     for (int fd : early) {
         ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
