@@ -83,10 +83,11 @@ int main(int argc, char** argv) {
     {
         CMainWnd window(language, messages);
         if (window.Create(nullptr, kAppIdentity, UiSize{800, 572})) {
-            window.CenterWindow();
-            window.ShowWindow(true);
+            // The endpoint runs before the window initialises: that broadcasts through it.
             CLocalMessageBridge bridge(window);
             bridge.Start(instance.EndpointPath());
+            window.CenterWindow();
+            window.ShowWindow(true);
             signals.Start(window);
             CUiApplication::MessageLoop();
             signals.Stop();

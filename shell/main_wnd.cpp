@@ -4,6 +4,7 @@
 #include "devices/usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
+#include "platform/local_broadcast.h"
 #include "platform/tick.h"
 #include "shell/device_option_ui.h"
 #include "shell/tray_menu_anchor.h"
@@ -126,7 +127,7 @@ void CMainWnd::ApplyHostLighting(bool on) {
 
 void CMainWnd::BroadcastHostLighting() {
     // Other lighting software learns who drives the lights; wParam 1, lParam the state.
-    DebugLine(std::wstring(L"broadcast host lighting ") + (m_hostLighting ? L"1" : L"0"));
+    BroadcastMessage(m_messages.guid16, 1, m_hostLighting ? 1 : 0);
 }
 
 void CMainWnd::SetStatusPaused(bool on) {
