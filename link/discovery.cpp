@@ -72,7 +72,10 @@ void CDiscovery::Scan() {
         // sees another identity and frees the slot again.
         const auto parts = SplitInterfacePath(path);
         const std::string identity = parts ? HidNodeIdentity(parts->transport, parts->node) : std::string();
-        if (identity.empty() || !m_scanner.Open(path, true, false, true, false)) {
+        if (identity.empty()) {
+            continue;  // gone since the listing
+        }
+        if (!m_scanner.Open(path, true, false, true, false)) {
             if (m_scanner.LastOpenDenied() && m_deniedReported.insert(path).second) {
                 DebugLine(L"discovery: no access to " + path +
                           L" (install the udev rule 70-px300.rules, then replug the device)");
