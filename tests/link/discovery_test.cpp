@@ -68,6 +68,7 @@ TEST(DeviceTables, LookupsAndSlotEquality) {
     ConnectionSlot a = kMatchTable[2], b = kMatchTable[2];
     b.connected = 1;
     b.partner = 7;
+    b.nodeIdentity = "another plug";
     EXPECT_EQ(a, b);
     EXPECT_FALSE(kMatchTable[2] == kMatchTable[4]);  // same interface, other type
     EXPECT_TRUE(kMatchTable[2].SameInterface(kMatchTable[4]));
