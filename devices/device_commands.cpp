@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "config/json_file.h"
 #include "config/profile_fields.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
@@ -187,4 +188,59 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
         }
         done(output);
     });
+}
+
+namespace {
+std::vector<uint8_t> Bytes(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    const std::string text = Json::writeString(builder, value);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+Json::Value Parse(const std::vector<uint8_t>& payload) {
+    return ParseJsonText(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeDeviceArgs(const std::vector<std::string>& args) {
+    Json::Value array(Json::arrayValue);
+    for (const std::string& arg : args) {
+        array.append(arg);
+    }
+    return Bytes(array);
+}
+
+bool DecodeDeviceArgs(const std::vector<uint8_t>& payload, std::vector<std::string>& args) {
+    const Json::Value array = Parse(payload);
+    if (!array.isArray()) {
+        return false;
+    }
+    args.clear();
+    for (const Json::Value& arg : array) {
+        if (!arg.isString()) {
+            return false;
+        }
+        args.push_back(arg.asString());
+    }
+    return true;
+}
+
+std::vector<uint8_t> EncodeDeviceOutput(const CommandOutput& output) {
+    Json::Value object(Json::objectValue);
+    object["status"] = output.status;
+    object["out"] = output.out;
+    object["err"] = output.err;
+    return Bytes(object);
+}
+
+bool DecodeDeviceOutput(const std::vector<uint8_t>& payload, CommandOutput& output) {
+    const Json::Value object = Parse(payload);
+    if (!object.isObject() || !object["status"].isInt() || !object["out"].isString() ||
+        !object["err"].isString()) {
+        return false;
+    }
+    output = CommandOutput{object["status"].asInt(), object["out"].asString(), object["err"].asString()};
+    return true;
 }

@@ -206,14 +206,18 @@ bool SendLocalFrame(const std::string& path, const LocalFrame& frame, int timeou
 }
 
 int ConnectLocalEndpoint(const std::string& path) {
+    return ConnectLocalEndpointWith(path, LocalFrame{kLocalListenName, 0, 0, 0, {}});
+}
+
+int ConnectLocalEndpointWith(const std::string& path, const LocalFrame& first) {
     sockaddr_un addr;
-    if (!MakeAddress(path, addr)) {
+    const std::vector<uint8_t> bytes = EncodeLocalFrame(first);
+    if (!MakeAddress(path, addr) || bytes.empty()) {
         return -1;
     }
-    const std::vector<uint8_t> listen = EncodeLocalFrame(LocalFrame{kLocalListenName, 0, 0, 0, {}});
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !SameUser(fd) ||
-                    send(fd, listen.data(), listen.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(listen.size()))) {
+                    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))) {
         close(fd);
         return -1;
     }
@@ -312,6 +316,22 @@ bool CLocalEndpoint::Broadcast(const LocalFrame& frame) {
     return true;
 }
 
+bool CLocalEndpoint::Reply(uint64_t connection, const LocalFrame& frame) {
+    std::vector<uint8_t> bytes = EncodeLocalFrame(frame);
+    if (bytes.empty() || connection == 0) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_wake < 0) {
+            return false;
+        }
+        m_queue.push_back({{frame.name, frame.number}, std::move(bytes), connection});
+    }
+    Wake();
+    return true;
+}
+
 bool CLocalEndpoint::BroadcastToAll(const LocalFrame& frame) {
     std::lock_guard lock(g_runningMutex);
     bool any = false;
@@ -350,6 +370,7 @@ void CLocalEndpoint::Run(const ThreadParam& param) {
                 close(fds[i].fd);
                 std::erase(m_clients, fds[i].fd);
                 std::erase(m_listeners, fds[i].fd);
+                m_connections.erase(fds[i].fd);
             }
         }
     }
@@ -358,6 +379,7 @@ void CLocalEndpoint::Run(const ThreadParam& param) {
     }
     m_clients.clear();
     m_listeners.clear();
+    m_connections.clear();
     m_latest.clear();
 }
 
@@ -368,6 +390,7 @@ void CLocalEndpoint::Accept() {
         close(c);
     } else if (c >= 0) {
         m_clients.push_back(c);
+        m_connections[c] = m_nextConnection++;
     }
 }
 
@@ -376,6 +399,7 @@ bool CLocalEndpoint::Receive(int fd) {
     switch (ReceiveLocalFrame(fd, m_buffer, frame)) {
     case LocalReceive::Frame:
         if (frame.name != kLocalListenName) {
+            frame.connection = m_connections[fd];
             m_handler(frame);
             return true;
         }
@@ -404,6 +428,14 @@ void CLocalEndpoint::SendQueued() {
         queue.swap(m_queue);
     }
     for (Queued& q : queue) {
+        if (q.connection != 0) {
+            for (const auto& [fd, connection] : m_connections) {
+                if (connection == q.connection) {
+                    SendTo(fd, q.bytes);
+                }
+            }
+            continue;
+        }
         for (int c : m_listeners) {
             SendTo(c, q.bytes);
         }

@@ -23,6 +23,8 @@ struct LocalFrame {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     std::vector<uint8_t> payload;
+    // Not on the wire: the endpoint's number of the connection a received frame came on, for Reply.
+    uint64_t connection = 0;
 };
 
 constexpr size_t kMaxLocalName = 256;  // bytes of UTF-8
@@ -57,6 +59,9 @@ constexpr const wchar_t* kLocalListenName = L"px300:listen";
 // A connection to the endpoint at path that asked for its broadcasts; they arrive as packets of one
 // frame each (non-blocking, closed on exec). -1 when no process of this user listens there.
 int ConnectLocalEndpoint(const std::string& path);
+// A connection to the endpoint at path that has sent `first` (a request waiting for its Reply);
+// non-blocking, closed on exec. -1 when no process of this user listens there.
+int ConnectLocalEndpointWith(const std::string& path, const LocalFrame& first);
 
 class CLocalEndpoint {
 public:
@@ -82,6 +87,10 @@ public:
     // drives the lights. A connection that cannot take a frame at once misses it. False when not
     // running or the frame exceeds the limits. Thread-safe, never waits.
     bool Broadcast(const LocalFrame& frame);
+    // Sends frame back on the connection a received frame came on (its `connection`), from the
+    // endpoint's thread. False when not running or the frame exceeds the limits; a connection that has
+    // gone meanwhile is skipped. Thread-safe, never waits.
+    bool Reply(uint64_t connection, const LocalFrame& frame);
     // Broadcast on every endpoint of this process that runs; false when none does.
     static bool BroadcastToAll(const LocalFrame& frame);
 
@@ -89,6 +98,7 @@ private:
     struct Queued {
         std::pair<std::wstring, uint32_t> key;  // name, number
         std::vector<uint8_t> bytes;
+        uint64_t connection = 0;  // a reply's connection; 0: a broadcast
     };
 
     void Wake();
@@ -108,6 +118,8 @@ private:
     // The endpoint's thread only.
     std::vector<int> m_clients;
     std::vector<int> m_listeners;  // those of m_clients that asked for broadcasts
+    std::map<int, uint64_t> m_connections;  // client socket to its connection number
+    uint64_t m_nextConnection = 1;
     std::map<std::pair<std::wstring, uint32_t>, std::vector<uint8_t>> m_latest;
     std::vector<uint8_t> m_buffer;
     CWorkerThread m_thread;

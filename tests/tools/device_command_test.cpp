@@ -2,9 +2,18 @@
 // edits the same profile files the window uses; what a change sends is checked in px300-virtual.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
 
 #include "ctl_run.h"
+#include "platform/app_identity.h"
+#include "platform/local_endpoint.h"
+#include "platform/tick.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/virtual_server.h"
 
@@ -19,10 +28,37 @@ protected:
         ASSERT_TRUE(m_server->Start());
     }
 
-    CtlRun Ctl(const std::string& args) {
-        return RunCtl("PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
-                          " XDG_RUNTIME_DIR=" + m_runtime.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR,
-                      args);
+    std::string Environment() const {
+        return "PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
+               " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() + "/cfg HOME=" +
+               m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
+    }
+    CtlRun Ctl(const std::string& args) { return RunCtl(Environment(), args); }
+    std::string EndpointPath() const { return LocalEndpointPath(kAppIdentity, m_runtime.Str()); }
+
+    // px300 itself, with its debug lines in a file.
+    void StartProgram() {
+        m_program = fork();
+        if (m_program == 0) {
+            execl("/bin/sh", "sh", "-c",
+                  ("exec env QT_QPA_PLATFORM=offscreen PX300_DEBUG=1 " + Environment() +
+                   " " PX300_BINARY_DIR "/shell/px300 2>" + m_programLog)
+                      .c_str(),
+                  nullptr);
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (m_program > 0) {
+            kill(m_program, SIGTERM);
+            waitpid(m_program, nullptr, 0);
+        }
+    }
+    std::string ProgramLog() const {
+        std::ifstream in(m_programLog);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     static std::string Field(const std::string& out, const std::string& path) {
@@ -32,6 +68,8 @@ protected:
 
     TempDir m_dir, m_data, m_runtime;
     std::unique_ptr<CVirtualServer> m_server;
+    pid_t m_program = -1;
+    std::string m_programLog = m_data.Str() + "/px300.log";
 };
 }  // namespace
 
@@ -82,4 +120,67 @@ TEST_F(DeviceCommand, BadArgumentsAndMissingDevices) {
                           Case{"device pad set LightInfo.Red=1", 1}}) {
         EXPECT_EQ(Ctl(c.args).status, c.status) << c.args;
     }
+}
+
+TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
+    StartProgram();
+    // Until px300 listens the command runs on its own; once px300 has made first contact its
+    // keyboard answers through it.
+    const auto throughProgram = [&] { return ProgramLog().find("a device command from another process") != std::string::npos; };
+    CtlRun shown{{}, -1};
+    for (int i = 0; i < 300 && (!throughProgram() || shown.out.find("Device.Info = 07010104") == std::string::npos); ++i) {
+        SleepMs(50);
+        shown = Ctl("device keyboard show");
+    }
+    ASSERT_EQ(shown.status, 0) << ProgramLog();
+    ASSERT_TRUE(throughProgram());
+    EXPECT_EQ(Field(shown.out, "Device.Kind"), "keyboard");
+
+    ASSERT_EQ(Ctl("device keyboard set LightInfo.Green=77").status, 0);
+    EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Green"), "77");
+    EXPECT_EQ(Ctl("device keyboard set LightInfo.Nothing=1").status, 2);
+    EXPECT_EQ(Ctl("device mouse show").status, 1);
+    EXPECT_EQ(Ctl("device list").out.rfind("keyboard cable 0 ", 0), 0u);
+}
+
+TEST_F(DeviceCommand, AProgramThatEndsBeforeItAnswersFailsTheCommand) {
+    // A stand-in for px300 that takes the command and quits without an answer.
+    CLocalEndpoint program;
+    CEvent taken(true, false);
+    ASSERT_TRUE(program.Start(EndpointPath(), [&](const LocalFrame&) { taken.Set(); }));
+    pid_t ctl = fork();
+    if (ctl == 0) {
+        execl("/bin/sh", "sh", "-c",
+              ("exec env " + Environment() + " " PX300_BINARY_DIR "/tools/px300ctl/px300ctl device keyboard show")
+                  .c_str(),
+              nullptr);
+        _exit(127);
+    }
+    ASSERT_TRUE(taken.Wait(10000));
+    program.Stop();
+    int status = 0;
+    ASSERT_EQ(waitpid(ctl, &status, 0), ctl);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(DeviceCommand, SendPostsOneMessageToTheRunningProgram) {
+    EXPECT_EQ(Ctl("send Game_Start 0 3").status, 1);  // nobody runs
+    CLocalEndpoint program;
+    std::vector<LocalFrame> frames;
+    std::mutex mutex;
+    ASSERT_TRUE(program.Start(EndpointPath(), [&](const LocalFrame& frame) {
+        std::lock_guard lock(mutex);
+        frames.push_back(frame);
+    }));
+    EXPECT_EQ(Ctl("send Game_Start 0 3").status, 0);
+    EXPECT_EQ(Ctl("send 3093 0 0").status, 0);
+    EXPECT_EQ(Ctl("send Game_Start x 3").status, 2);
+    EXPECT_EQ(Ctl("send Game_Start 0").status, 2);
+    program.Stop();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].name, L"Game_Start");
+    EXPECT_EQ(frames[0].lParam, 3);
+    EXPECT_EQ(frames[1].number, 3093u);
 }

@@ -2,9 +2,6 @@
 // registered message name, or the number of a plain message), until SIGINT or SIGTERM. It waits for
 // px300 when it does not run and follows it across restarts, so a script or other lighting software
 // can follow who drives the lights.
-#include <pthread.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,14 +30,8 @@ int Listen(const CommandArgs& args) {
         std::fprintf(stderr, "px300ctl: no private runtime folder to find px300 in\n");
         return kExitFailed;
     }
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    const int stop = signalfd(-1, &signals, SFD_CLOEXEC);
+    const int stop = InterruptFd();
     if (stop < 0) {
-        std::fprintf(stderr, "px300ctl: cannot wait for signals\n");
         return kExitFailed;
     }
     FollowLocalBroadcasts(LocalEndpointPath(kAppIdentity, folder), stop, PrintFrame);
