@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/light_tables.h"
+#include "config/basic_profiledata.h"
 #include "config/profile_list.h"
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
@@ -257,29 +258,36 @@ LightEntry CZanithUSBDevice::GetLight(int index) const {
 
 // --- light parameters ---
 
-void CZanithUSBDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {
-    const uint32_t words[4] = {effect, colour, extra1, extra2};
-    uint8_t bytes[sizeof words];
+void LightWordsOf(const LightInfoRecord& light, uint32_t words[4]) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &light, sizeof light);
+    for (size_t w = 0; w < 4; ++w) {
+        words[w] = uint32_t{bytes[w * 4]} | uint32_t{bytes[w * 4 + 1]} << 8 | uint32_t{bytes[w * 4 + 2]} << 16 |
+                   uint32_t{bytes[w * 4 + 3]} << 24;
+    }
+}
+
+LightInfoRecord LightRecordOf(const uint32_t words[4]) {
+    uint8_t bytes[16];
     for (size_t i = 0; i < sizeof bytes; ++i) {
         bytes[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
     }
+    LightInfoRecord light;
+    std::memcpy(&light, bytes, sizeof light);
+    return light;
+}
+
+void CZanithUSBDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {
+    const uint32_t words[4] = {effect, colour, extra1, extra2};
     {
         CAutoLock lock(m_paramLock);
-        std::memcpy(&m_params, bytes, sizeof m_params);
+        m_params = LightRecordOf(words);
     }
     WakeLightThread();
 }
 
 void CZanithUSBDevice::GetLightSettings(uint32_t out[4]) const {
-    uint8_t bytes[16] = {};
-    {
-        CAutoLock lock(m_paramLock);
-        std::memcpy(bytes, &m_params, sizeof m_params);
-    }
-    for (size_t w = 0; w < 4; ++w) {
-        out[w] = uint32_t{bytes[w * 4]} | uint32_t{bytes[w * 4 + 1]} << 8 | uint32_t{bytes[w * 4 + 2]} << 16 |
-                 uint32_t{bytes[w * 4 + 3]} << 24;
-    }
+    LightWordsOf(CurrentLightParams(), out);
 }
 
 LightInfoRecord CZanithUSBDevice::CurrentLightParams() const {
@@ -619,6 +627,20 @@ void CZanithUSBDevice::FirstContact(std::function<void(CCommandLink&, CCommandSe
         }
     });
     StartLightThread();
+}
+
+int CZanithUSBDevice::LoadProfileLight() {
+    const std::wstring file = CurrentProfileFile();
+    if (file.empty()) {
+        return 0;
+    }
+    CBasicProfiledata profile;
+    profile.SetDefaultPath(DefaultProfileFile());
+    profile.LoadDocument(file);
+    uint32_t words[4];
+    LightWordsOf(profile.ReadLightInfo(), words);
+    SetLightSettings(words[0], words[1], words[2], words[3]);
+    return 1;
 }
 
 bool CZanithUSBDevice::ReceiverReachable() {

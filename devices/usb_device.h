@@ -233,6 +233,9 @@ protected:
     // First contact shared by the kinds: reads the information block on the I/O worker, then runs
     // more in the same sequence (the kind's own reads); the light thread starts at once.
     void FirstContact(std::function<void(CCommandLink&, CCommandSequence&)> more = {});
+    // Reads the light state of the current profile into the light parameters (what every kind's
+    // LoadProfiles and LoadProfileState share until their own sections join); 1, or 0 without a profile.
+    int LoadProfileLight();
     // Wireless, the link open and the receiver reports the device reachable (mouse and keyboard).
     bool ReceiverReachable();
     // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).
@@ -301,6 +304,10 @@ private:
     CLightFrameSender m_sender{m_link};
 };
 
+// The 14-byte light state as the four words of SetLightSettings (four bytes a word, low byte first)
+// and back.
+void LightWordsOf(const LightInfoRecord& light, uint32_t words[4]);
+LightInfoRecord LightRecordOf(const uint32_t words[4]);
 // Packs a light entry into the array's 32-bit form and back.
 uint32_t PackLight(const LightEntry& entry);
 LightEntry UnpackLight(uint32_t packed);

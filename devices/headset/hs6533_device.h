@@ -9,7 +9,12 @@ public:
     void BindLayout() override { BindDeviceLayout(); }
     // Binds the kind's own page ("hs6533_device_key_light").
     virtual void BindDeviceLayout();
-    void ReadAllFromDevice() override { FirstContact(); }
+    void ReadAllFromDevice() override {
+        LoadProfiles();
+        FirstContact();
+    }
+    int LoadProfiles() override { return LoadProfileLight(); }
+    int LoadProfileState() override { return LoadProfileLight(); }
     // The headset refuses the command protocol's light frame; its lights take output reports.
     int PushLightFrame() override { return 1; }
 };

@@ -8,7 +8,12 @@ public:
     void BindLayout() override { BindDeviceLayout(); }
     // Binds the kind's own page ("keyboard_device_key_light").
     virtual void BindDeviceLayout();
-    void ReadAllFromDevice() override { FirstContact(); }
+    void ReadAllFromDevice() override {
+        LoadProfiles();
+        FirstContact();
+    }
+    int LoadProfiles() override { return LoadProfileLight(); }
+    int LoadProfileState() override { return LoadProfileLight(); }
     bool IsReachable() override { return ReceiverReachable(); }
 
 protected:

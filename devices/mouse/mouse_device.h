@@ -8,6 +8,11 @@ public:
     void BindLayout() override { BindDeviceLayout(); }
     // Binds the kind's own page ("mouse_device_seting_layout").
     virtual void BindDeviceLayout();
-    void ReadAllFromDevice() override { FirstContact(); }
+    void ReadAllFromDevice() override {
+        LoadProfiles();
+        FirstContact();
+    }
+    int LoadProfiles() override { return LoadProfileLight(); }
+    int LoadProfileState() override { return LoadProfileLight(); }
     bool IsReachable() override { return ReceiverReachable(); }
 };

@@ -31,6 +31,9 @@ bool WaitUntil(Condition done, int timeoutMs = 5000) {
 class DeviceOnVirtual : public ::testing::Test {
 protected:
     void Serve(std::initializer_list<const char*> words) {
+        // Profiles go to a folder of the test; the factory ones come from the source tree.
+        setenv("XDG_DATA_HOME", m_dir.Str().c_str(), 1);
+        setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
         m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), m_log, 0});
         for (const char* word : words) {
             ASSERT_TRUE(m_server->Add(word));
@@ -234,15 +237,21 @@ TEST_F(DeviceOnVirtual, FirstContactReadsTheInformationBlockAndStartsTheLights) 
     Serve({"mousepad"});
     auto pad = Make(2, DEVICE_MOUSEPAD);
     ASSERT_TRUE(pad->OpenCommandLink(PathOf("mousepad", 4), false));
-    uint32_t words[4] = {3, 1 | 0xFF << 8, 0, 0};  // static red
-    words[0] |= 4 << 8;                           // brightness level 4
-    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
     pad->ReadAllFromDevice();
     ASSERT_TRUE(pad->WaitIdle(5000));
     EXPECT_EQ(pad->InfoBlock()[2], DEVICE_MOUSEPAD);
-    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(0).brightness == 255; }));
-    EXPECT_EQ(pad->GetLight(14), (LightEntry{255, 0, 0, 255}));
+    EXPECT_FALSE(pad->ProfileName().empty());  // the first profile, made from the factory one
+    LightInfoRecord red{};
+    red.mode = 3;  // static
+    red.brightness = 4;
+    red.red = 255;
+    uint32_t words[4];
+    LightWordsOf(red, words);
+    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
+    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(14) == LightEntry{255, 0, 0, 255}; }));
+    EXPECT_EQ(pad->GetLight(0), (LightEntry{255, 0, 0, 255}));
     // A still effect is drawn once and the thread then sleeps.
+    SleepMs(20);
     const uint64_t steps = pad->LightSteps();
     SleepMs(100);
     EXPECT_EQ(pad->LightSteps(), steps);
