@@ -35,9 +35,14 @@ void CLightFrameSender::Run() {
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_stopping || m_pending.has_value(); });
+        const uint64_t next = m_lastStartMs + kMinIntervalMs;
+        if (!m_stopping && GetTickCount64() < next) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(next - GetTickCount64()), [this] { return m_stopping; });
+        }
         if (m_stopping) {
             return;
         }
+        m_lastStartMs = GetTickCount64();
         std::vector<uint8_t> frame = std::move(*m_pending);
         m_pending.reset();
         lock.unlock();

@@ -17,6 +17,9 @@ class CLightFrameSender {
 public:
     static constexpr int kFailurePauseMs = 200;
     static constexpr int kRepeatMs = 1000;
+    // Frames start at most every kMinIntervalMs (about 60 a second): more changes nothing a person
+    // sees, and each frame costs a train of packets.
+    static constexpr int kMinIntervalMs = 16;
 
     explicit CLightFrameSender(CCommandLink& link);
     ~CLightFrameSender();  // Stop()
@@ -42,6 +45,7 @@ private:
     std::optional<std::vector<uint8_t>> m_pending;
     std::vector<uint8_t> m_last;
     uint64_t m_lastSentMs = 0;
+    uint64_t m_lastStartMs = 0;
     uint64_t m_sent = 0;
     uint64_t m_failed = 0;
     bool m_stopping = false;

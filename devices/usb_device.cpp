@@ -23,6 +23,7 @@ constexpr uint32_t kSyncRequestUsage = 0x401;
 constexpr int kLightThreadWaitMs = 1000;
 constexpr int kSyncThreadWaitMs = 500;
 constexpr int kRingSize = 23;
+constexpr uint64_t kPagePaintMs = 33;  // about 30 pictures a second
 constexpr int kKeyValueCount = 170;
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
@@ -237,7 +238,14 @@ void CZanithUSBDevice::WriteLights(const std::vector<LightEntry>& lights) {
         changed = m_lights[i].exchange(packed, std::memory_order_relaxed) != packed || changed;
     }
     if (changed) {
-        m_lightGeneration.fetch_add(1);
+        LightsChanged();
+    }
+}
+
+void CZanithUSBDevice::LightsChanged() {
+    m_lightGeneration.fetch_add(1);
+    if (m_lightWakeArmed.exchange(false) && m_lightWakeFn) {
+        m_lightWakeFn();
     }
 }
 
@@ -248,7 +256,7 @@ void CZanithUSBDevice::SetLight(int index, UiColor colour, int brightness) {
     const LightEntry entry{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
                            static_cast<uint8_t>(colour), static_cast<uint8_t>(std::clamp(brightness, 0, 255))};
     if (m_lights[static_cast<size_t>(index)].exchange(PackLight(entry)) != PackLight(entry)) {
-        m_lightGeneration.fetch_add(1);
+        LightsChanged();
     }
 }
 
@@ -409,27 +417,41 @@ int CZanithUSBDevice::PushLightFrame() {
     // Nothing changed since the last frame: the sender repeats it once a second by itself.
     const uint64_t generation = LightGeneration();
     const uint64_t now = GetTickCount64();
-    if (generation == m_pushedGeneration && now - m_pushedMs < CLightFrameSender::kRepeatMs) {
+    if (generation == m_pushedGeneration && !PaintPending() && now - m_pushedMs < CLightFrameSender::kRepeatMs) {
         return 1;
     }
     m_pushedGeneration = generation;
     m_pushedMs = now;
     const std::vector<LightEntry> lights = LightSnapshot();
     std::vector<uint8_t> frame(lights.size() * 3);
+    // The page shows the lights at a pace the eye needs; the device gets every frame.
+    const bool paint = now - m_paintedMs >= kPagePaintMs;
+    if (paint) {
+        m_paintedMs = now;
+        m_paintedGeneration = generation;
+    }
     for (size_t i = 0; i < lights.size(); ++i) {
         const LightEntry& e = lights[i];
-        if (i < m_lightButtons.size() && m_lightButtons[i] != nullptr && m_lightButtons[i]->IsVisible()) {
-            m_lightButtons[i]->SetLightColor(UiColor{e.red} << 16 | UiColor{e.green} << 8 | e.blue, e.brightness);
+        if (paint && i < m_lightButtons.size() && m_lightButtons[i] != nullptr && m_lightButtons[i]->IsVisible()) {
+            const UiColor colour = UiColor{e.red} << 16 | UiColor{e.green} << 8 | e.blue;
+            CDeviceKeyButtonUI* button = m_lightButtons[i];
+            if ((button->GetLightColor() & 0xFFFFFF) != colour || button->GetLightBrightness() != e.brightness) {
+                button->SetLightColor(colour, e.brightness);
+            }
         }
         frame[i * 3] = static_cast<uint8_t>(e.red * e.brightness / 256);
         frame[i * 3 + 1] = static_cast<uint8_t>(e.green * e.brightness / 256);
         frame[i * 3 + 2] = static_cast<uint8_t>(e.blue * e.brightness / 256);
     }
+    HandFrame(std::move(frame));
+    return 1;
+}
+
+void CZanithUSBDevice::HandFrame(std::vector<uint8_t> frame) {
     // Through the receiver no frame is sent; on the cable the sender thread writes it.
     if (!IsWireless() && m_link.IsOpen()) {
         m_sender.Submit(std::move(frame));
     }
-    return 1;
 }
 
 // --- the page ---

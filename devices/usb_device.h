@@ -134,6 +134,13 @@ public:
     // Changes whenever the light array is written.
     uint64_t LightGeneration() const { return m_lightGeneration.load(); }
     CLightFrameSender& FrameSender() { return m_sender; }
+    // The first change of the light array after ArmLightWake calls wake (on the writing thread), so
+    // the UI timer that pushes frames can rest while the lights stand still.
+    void SetLightWake(std::function<void()> wake) { m_lightWakeFn = std::move(wake); }
+    void ArmLightWake() { m_lightWakeArmed = true; }
+    void DisarmLightWake() { m_lightWakeArmed = false; }
+    // The page has not shown the newest lights yet (it is painted at most about 30 times a second).
+    bool PaintPending() const { return !m_lightButtons.empty() && m_paintedGeneration != LightGeneration(); }
 
     // --- the I/O worker ---
     CDeviceIo& Io() { return m_io; }
@@ -220,6 +227,8 @@ public:
 protected:
     // Finds the kind's own page controls: the lighting panel, the profile list and the preview.
     void BindPageControls();
+    // Takes a built light frame (3 bytes a position, scaled by brightness) to the device.
+    virtual void HandFrame(std::vector<uint8_t> frame);
     // One render of a shared effect into the light array.
     void RenderShared(LightRenderer renderer);
     // Runs the effect of the current light mode once; false when the mode has no shared renderer.
@@ -248,6 +257,7 @@ private:
     void LightThreadBody(const ThreadParam& param);
     void SyncThreadBody(bool receiver, const ThreadParam& param);
     void WakeLightThread() { m_lightWake.Set(); }
+    void LightsChanged();
     CHidChannel& ListeningChannel(bool receiver);
 
     IDeviceHost* m_host = nullptr;
@@ -292,6 +302,10 @@ private:
     uint8_t m_keyValues[170]{};
     bool m_ring[23]{};
     std::atomic<uint64_t> m_lightSteps{0};
+    std::function<void()> m_lightWakeFn;
+    std::atomic<bool> m_lightWakeArmed{false};
+    uint64_t m_paintedMs = 0;
+    uint64_t m_paintedGeneration = 0;
     uint64_t m_pushedGeneration = 0;  // the light array last handed to the sender (UI thread)
     uint64_t m_pushedMs = 0;
     mutable std::mutex m_infoMutex;

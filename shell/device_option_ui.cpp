@@ -53,6 +53,10 @@ CLabelUI* CDeviceOptionUI::Label() {
 void CDeviceOptionUI::SetDevice(CZanithUSBDevice* device) {
     m_device = device;
     m_preview = device != nullptr ? device->PreviewControl() : nullptr;
+    if (device != nullptr) {
+        // From the thread that changed the lights: the timer change is queued to the UI thread.
+        device->SetLightWake([this] { SetTimer(kItemTimerLight, 5); });
+    }
 }
 
 void CDeviceOptionUI::SetKind(int type, int subtype) {
@@ -193,9 +197,20 @@ void CDeviceOptionUI::OnLightTick() {
     if (IsSelected() && m_device->Preview() && m_preview != nullptr) {
         m_preview->Invalidate();
     }
-    if (m_device->Link().IsOpen()) {
-        SetTimer(kItemTimerLight, m_device->IsWireless() ? 500 : 5);
+    if (!m_device->Link().IsOpen()) {
+        return;
     }
+    // While the lights stand still the timer rests (the frame is repeated once a second); their next
+    // change wakes it at once.
+    const uint64_t generation = m_device->LightGeneration();
+    m_device->ArmLightWake();
+    if (generation == m_lightGeneration && !m_device->PaintPending() && m_device->LightGeneration() == generation) {
+        SetTimer(kItemTimerLight, kLightRestMs);
+        return;
+    }
+    m_device->DisarmLightWake();
+    m_lightGeneration = generation;
+    SetTimer(kItemTimerLight, m_device->IsWireless() ? 500 : 5);
 }
 
 void CDeviceOptionUI::OnFirstContact() {

@@ -22,6 +22,7 @@ constexpr uint32_t kWmDeviceItemMessage = 3331;  // wParam: option row index, lP
 class CDeviceOptionUI : public CHorizontalLayoutUI {
 public:
     static constexpr int kFailureCycle = 20;
+    static constexpr uint32_t kLightRestMs = 1000;  // light tick while the lights stand still
 
     std::wstring GetClass() const override { return L"DeviceOption"; }
 
@@ -82,4 +83,5 @@ private:
     int m_powerPage = -1;
     bool m_shown = true;
     int m_failures = 0;
+    uint64_t m_lightGeneration = 0;  // the light array at the last light tick
 };

@@ -339,16 +339,17 @@ void CPaintManagerUI::KillTimer(CControlUI* control, uint32_t id) {
         QMetaObject::invokeMethod(
             &m_impl->context,
             [this, serial, id] {
-                m_impl->timers.erase({serial, id});
+                if (auto it = m_impl->timers.find({serial, id}); it != m_impl->timers.end()) {
+                    it->second->stop();
+                }
             },
             Qt::QueuedConnection);
         return;
     }
-    // Erasing stops the timer; a QTimer may be destroyed from inside its own timeout handler.
+    // The stopped timer stays for the next SetTimer of the same id (a control that restarts its
+    // timer on every tick costs no allocation); KillTimers frees them when the control goes.
     if (auto it = m_impl->timers.find({serial, id}); it != m_impl->timers.end()) {
         it->second->stop();
-        it->second.release()->deleteLater();
-        m_impl->timers.erase(it);
     }
 }
 

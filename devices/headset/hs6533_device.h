@@ -15,6 +15,8 @@ public:
     }
     int LoadProfiles() override { return LoadProfileLight(); }
     int LoadProfileState() override { return LoadProfileLight(); }
+
+protected:
     // The headset refuses the command protocol's light frame; its lights take output reports.
-    int PushLightFrame() override { return 1; }
+    void HandFrame(std::vector<uint8_t>) override {}
 };

@@ -1,0 +1,246 @@
+// What the program costs with the virtual keyboard, mouse, pad and headset connected: CPU of the whole
+// program (the main window with every thread it starts) over a quiet spell with still lighting and the
+// window hidden, and with a moving effect and the window shown; host light frames a second reaching the
+// keyboard when each report takes 1 ms; and the longest a posted click waits on the UI thread then,
+// and while the keyboard behind its receiver stops answering in the middle of a settings write.
+// px300-virtual runs as a process of its own, so its work is not counted.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/registry_store.h"
+#include "devices/usb_device.h"
+#include "link/hid_nodes.h"
+#include "platform/app_identity.h"
+#include "platform/text.h"
+#include "platform/tick.h"
+#include "shell/app_messages.h"
+#include "shell/device_option_ui.h"
+#include "shell/language.h"
+#include "shell/main_wnd.h"
+#include "shell/startup.h"
+#include "ui/application.h"
+
+namespace {
+std::string g_dir;
+
+pid_t StartVirtual(const std::vector<std::string>& words, int latencyUs) {
+    std::vector<std::string> args = {PX300_BINARY_DIR "/tools/virtual/px300-virtual", "--dir", g_dir + "/virtual",
+                                     "--latency-us", std::to_string(latencyUs)};
+    args.insert(args.end(), words.begin(), words.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void StopVirtual(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+void Ctl(const std::string& words) {
+    const std::string command = PX300_BINARY_DIR "/tools/virtual/px300-virtual ctl --dir " + g_dir + "/virtual " +
+                                words + " >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "ctl %s failed\n", words.c_str());
+    }
+}
+
+CMainWnd* g_window = nullptr;
+
+// Runs the real message loop (which sleeps while nothing happens) for ms.
+void PumpFor(int ms) {
+    std::thread quit([ms] {
+        SleepMs(static_cast<uint32_t>(ms));
+        g_window->PostCall([] { CUiApplication::PostQuitMessage(0); });
+    });
+    CUiApplication::MessageLoop();
+    quit.join();
+}
+
+template <class Condition>
+bool Pump(Condition done, int limitMs) {
+    const uint64_t end = GetTickCount64() + static_cast<uint64_t>(limitMs);
+    while (!done() && GetTickCount64() < end) {
+        PumpFor(50);
+    }
+    return done();
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double CpuShare(int seconds) {
+    const double before = CpuSeconds();
+    const uint64_t start = GetTickCount64();
+    PumpFor(seconds * 1000);
+    return (CpuSeconds() - before) / ((GetTickCount64() - start) / 1000.0) * 100.0;
+}
+
+void SetLight(CMainWnd& window, uint8_t mode, uint8_t speed, int onlyRow = -1) {
+    LightInfoRecord light{};
+    light.mode = mode;
+    light.brightness = 4;
+    light.speed = speed;
+    light.direction = 1;
+    light.multiColor = 1;
+    uint32_t words[4];
+    LightWordsOf(light, words);
+    for (CZanithUSBDevice* device : window.AllDevices()) {
+        if (onlyRow < 0 || device->OptionIndex() == onlyRow) {
+            device->SetLightSettings(words[0], words[1], words[2], words[3]);
+        }
+    }
+}
+
+CZanithUSBDevice* DeviceOfRow(CMainWnd& window, int row) {
+    for (CZanithUSBDevice* device : window.AllDevices()) {
+        if (device->OptionIndex() == row) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
+// Posts a "click" every 10 ms from another thread and keeps the longest wait until the UI thread ran it.
+class ClickProbe {
+public:
+    explicit ClickProbe(CMainWnd& window) : m_window(window) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const uint64_t posted = GetTickCount64();
+                m_window.PostCall([this, posted] {
+                    m_worst = std::max<uint64_t>(m_worst, GetTickCount64() - posted);
+                });
+                SleepMs(10);
+            }
+        });
+    }
+    ~ClickProbe() {
+        m_stop = true;
+        m_thread.join();
+    }
+    uint64_t Worst() const { return m_worst; }
+
+private:
+    CMainWnd& m_window;
+    std::atomic<bool> m_stop{false};
+    std::atomic<uint64_t> m_worst{0};
+    std::thread m_thread;
+};
+
+bool AllShown(CMainWnd& window, size_t count) {
+    return window.FirstVisibleDevice().second == static_cast<int>(count);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/px300-bench-XXXXXX";
+    g_dir = mkdtemp(pattern);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
+    setenv("PX300_VIRTUAL_DIR", (g_dir + "/virtual").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_dir + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_dir + "/config").c_str(), 1);
+    SetHidSysfsRoot(g_dir + "/no-sysfs");  // virtual devices only
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    CUiApplication app(argc, argv);
+    SetupResources();
+    CRegistryStore store;
+    store.CreateKey(AppRegistryKey());
+    CLanguageSettings language(store, Utf8ToWide(PX300_SOURCE_DIR) + L"/DefaultData/Language.config");
+    const std::vector<std::string> all = {"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad",
+                                          "headset"};
+    pid_t server = StartVirtual(all, 0);
+    {
+        CMainWnd window(language, RegisterAppMessages());
+        g_window = &window;
+        window.Create(nullptr, kAppIdentity, UiSize{800, 572});
+        window.ShowWindow(true);
+        if (!Pump([&] { return AllShown(window, 4); }, 20000)) {
+            std::fprintf(stderr, "the four devices did not show\n");
+            return 1;
+        }
+        PumpFor(1000);  // first contact done
+
+        SetLight(window, 3, 2);  // static
+        window.ShowWindow(false);
+        PumpFor(2000);
+        std::printf("still lighting, window hidden: %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
+
+        SetLight(window, 1, 2);  // spectrum
+        window.ShowWindow(true);
+        PumpFor(2000);
+        std::printf("moving effect, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
+
+        // Each report takes 1 ms: a 510-byte frame is 10 packets, each written and answered: 50 a second.
+        StopVirtual(server);
+        Pump([&] { return AllShown(window, 0); }, 10000);
+        server = StartVirtual(all, 1000);
+        Pump([&] { return AllShown(window, 4); }, 20000);
+        PumpFor(2000);
+        // The server answers one report at a time for every device: the others keep still lights.
+        SetLight(window, 3, 2);
+        SetLight(window, 1, 4, 1);
+        CZanithUSBDevice* keyboard = DeviceOfRow(window, 1);
+        {
+            ClickProbe probe(window);
+            const uint64_t sent = keyboard->FrameSender().Sent();
+            const uint64_t start = GetTickCount64();
+            PumpFor(10000);
+            const double rate = (keyboard->FrameSender().Sent() - sent) / ((GetTickCount64() - start) / 1000.0);
+            std::printf("host light frames reaching the keyboard at 1 ms a report: %.1f/s, %.3f of the 50/s limit\n",
+                        rate, rate / 50.0);
+            std::printf("worst wait of a posted click meanwhile: %llu ms\n",
+                        static_cast<unsigned long long>(probe.Worst()));
+        }
+        StopVirtual(server);
+        Pump([&] { return AllShown(window, 0); }, 10000);
+
+        // The keyboard behind its receiver stops answering in the middle of a settings write.
+        server = StartVirtual({"keyboard-receiver"}, 1000);
+        Pump([&] { return AllShown(window, 1); }, 20000);
+        PumpFor(1000);
+        {
+            ClickProbe probe(window);
+            keyboard->Io().Post([keyboard] {
+                CCommandSequence sequence;
+                CCommandLink& link = keyboard->Link();
+                std::vector<uint8_t> block(128, 1);
+                sequence([&] { return link.BeginTransfer(); });
+                sequence([&] { return link.WriteSettings(block.data(), 64, 0); });
+                Ctl("reachable keyboard-receiver no");
+                sequence([&] { return link.WriteSettings(block.data() + 64, 64, 64); });
+                sequence([&] { return link.EndTransfer(); });
+            });
+            window.FindControl(L"device_select_next");  // the UI thread keeps going meanwhile
+            PumpFor(12000);
+            std::printf("worst wait of a posted click while the receiver's keyboard is silent: %llu ms\n",
+                        static_cast<unsigned long long>(probe.Worst()));
+        }
+        window.Close(0);
+        CUiApplication::DoEvents(100);
+    }
+    StopVirtual(server);
+    std::system(("rm -rf " + g_dir).c_str());
+    return 0;
+}
