@@ -12,6 +12,8 @@ constexpr int32_t kCustomEqType = 13;
 
 class CHs6533Profiledata : public CBasicProfiledata {
 public:
+    using CBasicProfiledata::CBasicProfiledata;
+
     HeadsetSystemSettings ReadHeadsetSystem();
     void WriteHeadsetSystem(const HeadsetSystemSettings& settings);  // member by member
 

@@ -11,7 +11,6 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
-#include "config/atomic_file.h"
 #include "platform/debug.h"
 
 namespace {
@@ -70,8 +69,8 @@ Json::Value ParseJsonText(std::string_view text) {
     return root;
 }
 
-Json::Value LoadJsonFile(const std::wstring& path) {
-    const std::string text = readjsonFile(path);
+Json::Value LoadJsonFile(const std::wstring& path, CFileAccess& files) {
+    const std::string text = files.Read(path);
     if (text.empty()) {
         DebugLine(path);
         return Json::Value();
@@ -92,6 +91,25 @@ std::string FormatJsonFile(const Json::Value& value) {
     return crlf;
 }
 
-int WriteJsonFile(const std::wstring& path, const Json::Value& value) {
-    return ReplaceFileContents(WideToUtf8(path), FormatJsonFile(value)) ? 1 : 0;
+std::optional<Json::Value> LoadRootForUpdate(const std::wstring& path, CFileAccess& files) {
+    const std::string bytes = files.Read(path);
+    Json::Value root = ParseJsonText(bytes);
+    if (root.isObject()) {
+        return root;
+    }
+    if (bytes.empty() && files.HoldsUnreadable(path)) {
+        DebugLine(L"config: " + path + L" exists but cannot be read; it is left as it is");
+        return std::nullopt;
+    }
+    if (!bytes.empty()) {
+        const std::wstring aside = path + L".bad";
+        if (files.Replace(aside, bytes)) {
+            DebugLine(L"config: " + path + L" held no JSON object; its content is kept in " + aside);
+        }
+    }
+    return Json::Value(Json::objectValue);
+}
+
+int WriteJsonFile(const std::wstring& path, const Json::Value& value, CFileAccess& files) {
+    return files.Replace(path, FormatJsonFile(value)) ? 1 : 0;
 }
