@@ -73,6 +73,15 @@ TEST_F(ProfileSectionsTest, FlagsReadAsNonzeroAndAreWrittenAsZeroOrOne) {
     EXPECT_EQ(zones[0].present, 1);
     EXPECT_EQ(zones[1].present, 0);
 
+    // Flags are tested before the number is narrowed to 32 bits.
+    Load(profile, R"({"LightInfo": {"MultiColor": 0.5},
+                      "AudioLightInfo": {"7ColorFlags": 4294967296, "ColorTypeFlags": -0.25},
+                      "LightList": [{"LEDDirection": 8589934592}]})");
+    EXPECT_EQ(profile.ReadLightInfo().multiColor, 1);
+    EXPECT_EQ(profile.ReadAudioLight().sevenColor, 1);
+    EXPECT_EQ(profile.ReadAudioLight().colorType, 1);
+    EXPECT_EQ(profile.ReadLightZones()[0].direction, 1);
+
     light.multiColor = 200;
     profile.WriteLightInfo(light);
     audio.colorType = 7;
