@@ -11,6 +11,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "config/json_utf8.h"
 #include "platform/debug.h"
 
 namespace {
@@ -79,7 +80,7 @@ Json::Value LoadJsonFile(const std::wstring& path, CFileAccess& files) {
 }
 
 std::string FormatJsonFile(const Json::Value& value) {
-    const std::string text = Json::StyledWriter().write(value);
+    const std::string text = StyledTextToUtf8(Json::StyledWriter().write(value));
     std::string crlf;
     crlf.reserve(text.size() + text.size() / 8);
     for (const char c : text) {

@@ -33,8 +33,9 @@ Json::Value LoadJsonFile(const std::wstring& path, CFileAccess& files = DiskFile
 // not be replaced at all: nullopt, with a debug line.
 std::optional<Json::Value> LoadRootForUpdate(const std::wstring& path, CFileAccess& files = DiskFiles());
 
-// The value in the styled layout (three-space indent, members in key order), with CR LF line ends
-// and a final line end.
+// The value in jsoncpp's styled layout (three-space indent, members in key order, short arrays on
+// one line), with CR LF line ends and a final line end. Text is UTF-8: only control characters stay
+// \u escapes.
 std::string FormatJsonFile(const Json::Value& value);
 
 // Replaces the file with FormatJsonFile(value) through a temporary file and a rename, so an

@@ -69,6 +69,30 @@ TEST_F(JsonFileTest, WritesStyledLayoutWithCrLf) {
     EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"out.json"});  // no temporary file left
 }
 
+// Names are written as UTF-8, not as \u escapes; only what must stay escaped does.
+TEST_F(JsonFileTest, NamesAreWrittenAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string text;     // the string value, UTF-8 in memory
+        std::string written;  // FormatJsonFile of it
+    };
+    const Case cases[] = {
+        {"two scripts", "\u8868\u9762 \u00e9", "\"\u8868\u9762 \u00e9\"\r\n"},
+        {"beyond U+FFFF", "\U0001F3AE x", "\"\U0001F3AE x\"\r\n"},
+        {"controls stay escaped", "\x01\t\u0085\x7f", "\"\\u0001\\t\\u0085\x7f\"\r\n"},
+        {"escaped text stays text", "\\u00e9 \\\u00e9 \"\u00e9\"", "\"\\\\u00e9 \\\\\u00e9 \\\"\u00e9\\\"\"\r\n"},
+        {"a lone surrogate cannot be kept", "a\xed\xa0\x80", "\"a\uFFFD\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = FormatJsonFile(Json::Value(c.text));
+        EXPECT_EQ(written, c.written) << c.name;
+        EXPECT_TRUE(ParseJsonText(written).isString()) << c.name;
+    }
+    // Member names too, and a quote inside a comment does not start a string.
+    const Json::Value commented = ParseJsonText("{ // a \" quote\n \"\u540d\": \"\u00e9\" }");
+    EXPECT_EQ(FormatJsonFile(commented), "{\r\n   // a \" quote\r\n   \"\u540d\" : \"\u00e9\"\r\n}\r\n");
+}
+
 TEST_F(JsonFileTest, FailedWriteIsReportedAndLeavesNoTrace) {
     std::filesystem::create_directory(m_folder.Utf8Path("target.json"));
     m_folder.Write("target.json/keep", "x");
