@@ -51,6 +51,21 @@ std::string readjsonFile(const std::wstring& path) {
     return bytes;
 }
 
+namespace {
+// The styled writer takes a line that ends in a space as already indented and writes the next
+// value onto it, so a "//" comment with trailing blanks would swallow that value when read again.
+void TrimLineComments(Json::Value& value) {
+    if (value.hasComment(Json::commentAfterOnSameLine)) {
+        std::string comment = value.getComment(Json::commentAfterOnSameLine);
+        comment.erase(comment.find_last_not_of(" \t") + 1);
+        value.setComment(std::move(comment), Json::commentAfterOnSameLine);
+    }
+    for (Json::Value& child : value) {
+        TrimLineComments(child);
+    }
+}
+}  // namespace
+
 Json::Value ParseJsonText(std::string_view text) {
     // A reader keeps parse state, so each thread has its own.
     thread_local const std::unique_ptr<Json::CharReader> reader = [] {
@@ -66,6 +81,9 @@ Json::Value ParseJsonText(std::string_view text) {
     } catch (const std::exception&) {
         // The reader throws when nesting exceeds its depth limit.
         return Json::Value();
+    }
+    if (text.find("//") != std::string_view::npos) {
+        TrimLineComments(root);
     }
     return root;
 }

@@ -47,6 +47,18 @@ TEST_F(JsonFileTest, MalformedTextReadsNull) {
     }
 }
 
+// Comments are kept when a file is rewritten, and never swallow the text after them: the styled
+// writer ran the next value into a "//" comment that ended in a space.
+TEST_F(JsonFileTest, RewrittenCommentsKeepTheFileReadable) {
+    for (const char* text : {"[1, // one \n 2]", "{\"a\": 1, // one  \n \"b\": 2}", "{\"a\": [1] // one\t \n}",
+                             "{\"a\": 1 /* one */ }"}) {
+        const Json::Value value = ParseJsonText(text);
+        const std::string written = FormatJsonFile(value);
+        EXPECT_EQ(ParseJsonText(written), value) << text;
+        EXPECT_NE(written.find(" one"), std::string::npos) << text;
+    }
+}
+
 TEST_F(JsonFileTest, WritesStyledLayoutWithCrLf) {
     Json::Value value;
     value["b"][0] = 1;
