@@ -101,12 +101,12 @@ std::string FormatJsonFile(const Json::Value& value) {
     const std::string text = StyledTextToUtf8(Json::StyledWriter().write(value));
     std::string crlf;
     crlf.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        if (c == '\n') {
-            crlf.push_back('\r');
-        }
-        crlf.push_back(c);
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        crlf.append(text, start, end - start).append("\r\n");
+        start = end + 1;
     }
+    crlf.append(text, start);
     return crlf;
 }
 

@@ -1,5 +1,6 @@
 #include "config/json_utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -56,7 +57,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 size_t CopyEscape(std::string_view text, size_t at, std::string& out) {
     const int32_t unit = EscapedUnit(text, at);
     if (unit < 0xA0) {  // \" \\ \n and the like, or a control character
-        const size_t length = unit < 0 ? 2 : kEscapeLength;
+        const size_t length = unit < 0 ? std::min<size_t>(2, text.size() - at) : kEscapeLength;
         out.append(text.substr(at, length));
         return length;
     }
@@ -77,28 +78,27 @@ size_t CopyEscape(std::string_view text, size_t at, std::string& out) {
 size_t CopyString(std::string_view text, size_t at, std::string& out) {
     out.push_back('"');
     size_t i = at + 1;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\\') {
-            i += CopyEscape(text, i, out);
-            continue;
+    for (;;) {
+        const size_t special = std::min(text.find_first_of("\"\\", i), text.size());
+        out.append(text.substr(i, special - i));
+        if (special == text.size()) {
+            return special;
         }
-        out.push_back(c);
-        ++i;
-        if (c == '"') {
-            break;
+        if (text[special] == '"') {
+            out.push_back('"');
+            return special + 1;
         }
+        i = special + CopyEscape(text, special, out);
     }
-    return i;
 }
 
 // The end of the comment that opens at `at` (just after it); `at` itself when none opens there.
 size_t CommentEnd(std::string_view text, size_t at) {
-    if (text.substr(at, 2) == "//") {
-        const size_t end = text.find('\n', at);
-        return end == std::string_view::npos ? text.size() : end;
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (next == '/') {
+        return std::min(text.find('\n', at), text.size());
     }
-    if (text.substr(at, 2) == "/*") {
+    if (next == '*') {
         const size_t end = text.find("*/", at + 2);
         return end == std::string_view::npos ? text.size() : end + 2;
     }
@@ -107,22 +107,26 @@ size_t CommentEnd(std::string_view text, size_t at) {
 }  // namespace
 
 std::string StyledTextToUtf8(std::string_view styled) {
+    if (styled.find("\\u") == std::string_view::npos) {
+        return std::string(styled);  // nothing to turn back: ASCII content
+    }
     std::string out;
     out.reserve(styled.size());
     size_t i = 0;
     while (i < styled.size()) {
-        if (styled[i] == '"') {
-            i = CopyString(styled, i, out);
+        const size_t special = std::min(styled.find_first_of("\"/", i), styled.size());
+        out.append(styled.substr(i, special - i));
+        if (special == styled.size()) {
+            break;
+        }
+        if (styled[special] == '"') {
+            i = CopyString(styled, special, out);
             continue;
         }
-        const size_t end = CommentEnd(styled, i);
-        if (end > i) {
-            out.append(styled.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        out.push_back(styled[i]);
-        ++i;
+        // A comment, copied whole; a '/' that opens none is copied alone.
+        const size_t end = std::max(CommentEnd(styled, special), special + 1);
+        out.append(styled.substr(special, end - special));
+        i = end;
     }
     return out;
 }
