@@ -52,16 +52,32 @@ std::string readjsonFile(const std::wstring& path) {
 }
 
 namespace {
-// The styled writer takes a line that ends in a space as already indented and writes the next
-// value onto it, so a "//" comment with trailing blanks would swallow that value when read again.
-void TrimLineComments(Json::Value& value) {
+// Mends what the styled writer would not write back faithfully. It takes a line that ends in a
+// blank as already indented and writes the next value onto it, so a "//" comment loses its trailing
+// blanks (else it would swallow that value). It cuts a member name at a NUL, which could merge two
+// members, so a NUL in a name becomes U+FFFD.
+void MendForRewriting(Json::Value& value) {
     if (value.hasComment(Json::commentAfterOnSameLine)) {
         std::string comment = value.getComment(Json::commentAfterOnSameLine);
         comment.erase(comment.find_last_not_of(" \t") + 1);
         value.setComment(std::move(comment), Json::commentAfterOnSameLine);
     }
+    if (value.isObject()) {
+        for (const std::string& name : value.getMemberNames()) {
+            if (name.find('\0') == std::string::npos) {
+                continue;
+            }
+            Json::Value member;
+            value.removeMember(name.data(), name.data() + name.size(), &member);
+            std::string mended;
+            for (const char c : name) {
+                mended += c == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+            }
+            value[mended] = std::move(member);
+        }
+    }
     for (Json::Value& child : value) {
-        TrimLineComments(child);
+        MendForRewriting(child);
     }
 }
 }  // namespace
@@ -82,8 +98,9 @@ Json::Value ParseJsonText(std::string_view text) {
         // The reader throws when nesting exceeds its depth limit.
         return Json::Value();
     }
-    if (text.find("//") != std::string_view::npos) {
-        TrimLineComments(root);
+    if (text.find("//") != std::string_view::npos || text.find('\0') != std::string_view::npos ||
+        text.find("\\u0000") != std::string_view::npos) {
+        MendForRewriting(root);
     }
     return root;
 }

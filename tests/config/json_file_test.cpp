@@ -59,6 +59,19 @@ TEST_F(JsonFileTest, RewrittenCommentsKeepTheFileReadable) {
     }
 }
 
+// The styled writer cuts a member name at a NUL, which could silently merge it with another member
+// when the file is rewritten; such a name has its NULs replaced by U+FFFD when read.
+TEST_F(JsonFileTest, MemberNamesWithNulStayApartWhenRewritten) {
+    constexpr char kRawNul[] = "{\"a\0b\": 1, \"a\": 2}";
+    for (const std::string& text : {std::string("{\"a\\u0000b\": 1, \"a\": 2}"), std::string(kRawNul, sizeof kRawNul - 1)}) {
+        const Json::Value read = ParseJsonText(text);
+        ASSERT_EQ(read.size(), 2u) << text;
+        EXPECT_EQ(read["a"], 2) << text;
+        EXPECT_EQ(read["a\uFFFDb"], 1) << text;
+        EXPECT_EQ(ParseJsonText(FormatJsonFile(read)), read) << text;
+    }
+}
+
 TEST_F(JsonFileTest, WritesStyledLayoutWithCrLf) {
     Json::Value value;
     value["b"][0] = 1;

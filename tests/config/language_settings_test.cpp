@@ -46,7 +46,9 @@ TEST(RegistryStore, DamagedStoreReadsAsEmpty) {
 TEST(RegistryStore, StoreOfAnyShapeReadsAsEmptyAndCanBeRepaired) {
     const std::string key = R"("SOFTWARE\\Plemix PX-300 Device")";
     const std::string stores[] = {"[1,2]", "7", "-1", "\"text\"", "true", "null", "{}",
-                                  "{" + key + ": [1]}", "{" + key + ": 5}", "{" + key + ": null}"};
+                                  "{" + key + ": [1]}", "{" + key + ": 5}", "{" + key + ": null}",
+                                  // a name that the writer would cut at the NUL, onto the key
+                                  R"({"SOFTWARE\\Plemix PX-300 Device\u0000x": 2})"};
     for (const std::string& text : stores) {
         TempDir dir;
         const auto file = dir.Path() / "registry.json";
