@@ -12,11 +12,6 @@ std::wstring CCircleProgressUI::GetClass() const {
     return L"CircleProgress";
 }
 
-void CCircleProgressUI::SetForeColor(UiColor color) {
-    m_foreColor = color;
-    CProgressUI::SetForeColor(color);
-}
-
 void CCircleProgressUI::SetInnerColor(UiColor color) {
     m_innerColor = color;
     Invalidate();
@@ -24,9 +19,7 @@ void CCircleProgressUI::SetInnerColor(UiColor color) {
 
 void CCircleProgressUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
     UiColor color = 0;
-    if (name == L"forecolor" && ParseColor(value, color)) {
-        SetForeColor(color);
-    } else if (name == L"innercolor" && ParseColor(value, color)) {
+    if (name == L"innercolor" && ParseColor(value, color)) {
         SetInnerColor(color);
     } else {
         CProgressUI::SetAttribute(name, value);
@@ -40,7 +33,7 @@ void CCircleProgressUI::PaintBkColor(CRenderUI&) {
 void CCircleProgressUI::PaintStatusImage(CRenderUI& render) {
     render.FillEllipse(m_pos, GetBkColor());
     // Six o'clock, clockwise on the screen: the render's angles run counter-clockwise.
-    render.FillPie(m_pos, -90.0, -RingSweepDegrees(GetValue(), GetMinValue(), GetMaxValue()), m_foreColor);
+    render.FillPie(m_pos, -90.0, -RingSweepDegrees(GetValue(), GetMinValue(), GetMaxValue()), GetForeColor());
     const int ring = Scale(kRingWidth);
     render.FillEllipse(m_pos.Deflated({ring, ring, ring, ring}), m_innerColor);
 }

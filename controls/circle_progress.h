@@ -14,9 +14,6 @@ public:
 
     std::wstring GetClass() const override;
 
-    // Keeps the colour for the ring as well as giving it to the progress.
-    void SetForeColor(UiColor color);
-    UiColor GetForeColor() const { return m_foreColor; }
     void SetInnerColor(UiColor color);
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
@@ -24,6 +21,5 @@ public:
     void PaintStatusImage(CRenderUI& render) override;
 
 private:
-    UiColor m_foreColor = 0;
     UiColor m_innerColor = 0xFFFFFFFF;
 };

@@ -62,6 +62,7 @@ bool CCommandLink::SetKeyTableSize(uint16_t size) {
 
 bool CCommandLink::OpenLink(const std::wstring& path, bool receiver) {
     CAutoLock io(m_ioLock);
+    CloseChannels();  // a switch leaves no channel of the old mode open, and a failed one no open link
     CHidChannel& channel = receiver ? m_receiver : m_wired;
     if (!channel.Open(path, true, true, true, false)) {
         return false;
@@ -73,6 +74,10 @@ bool CCommandLink::OpenLink(const std::wstring& path, bool receiver) {
 
 void CCommandLink::CloseLink() {
     CAutoLock io(m_ioLock);
+    CloseChannels();
+}
+
+void CCommandLink::CloseChannels() {
     m_open = false;
     m_wired.Close();
     m_receiver.Close();

@@ -70,8 +70,9 @@ public:
     bool IsReceiverMode() const { return m_receiverMode; }
     uint8_t ChunkSize() const { return m_chunkSize; }
 
-    // Under the I/O lock: opens the wired channel (receiver channel when receiver is true) on the path
-    // for read and write, sets the link open and the mode. False, link closed, when it does not open.
+    // Under the I/O lock: clears the open flag, closes both channels, then opens the wired channel
+    // (receiver channel when receiver is true) on the path for read and write and sets the link open
+    // and the mode. False, link closed, when it does not open. Switching cable and receiver is one call.
     bool OpenLink(const std::wstring& path, bool receiver);
     // Under the I/O lock: clears the open flag and closes both channels.
     void CloseLink();
@@ -110,6 +111,8 @@ public:
     CCriticalSection& SecondChannelLock() { return m_secondChannelLock; }
 
 private:
+    // Clears the open flag and closes both channels; the caller holds the I/O lock.
+    void CloseChannels();
     CHidChannel& ActiveChannel() { return m_receiverMode ? m_receiver : m_wired; }
     int TimeoutMs() const { return m_receiverMode ? kReceiverTimeoutMs : kWiredTimeoutMs; }
 

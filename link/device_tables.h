@@ -34,6 +34,9 @@ struct ConnectionSlot {
     uint16_t hasPartner = 0;
     uint16_t partner = 0;
     std::wstring path;
+    // Tells the device behind the path from one plugged in again under the same name (hidraw: the
+    // class entry's target; virtual: the socket's and identity file's inodes). Not part of equality.
+    std::string nodeIdentity;
 
     bool IsFree() const { return connected == 0 && path.empty(); }
     bool operator==(const ConnectionSlot& o) const {

@@ -68,6 +68,13 @@ void CDiscovery::Scan() {
             m_slots.Holds(path)) {
             continue;
         }
+        // Taken before the open: should the node be replaced in between, the next liveness check
+        // sees another identity and frees the slot again.
+        const auto parts = SplitInterfacePath(path);
+        const std::string identity = parts ? HidNodeIdentity(parts->transport, parts->node) : std::string();
+        if (identity.empty()) {
+            continue;  // gone since the listing
+        }
         if (!m_scanner.Open(path, true, false, true, false)) {
             if (m_scanner.LastOpenDenied() && m_deniedReported.insert(path).second) {
                 DebugLine(L"discovery: no access to " + path +
@@ -76,6 +83,7 @@ void CDiscovery::Scan() {
             continue;
         }
         ConnectionSlot seen;
+        seen.nodeIdentity = identity;
         seen.vendor = m_scanner.Attributes().vendorId;
         seen.product = m_scanner.Attributes().productId;
         seen.interfaceNumber = interfaceNumber;
@@ -99,9 +107,11 @@ void CDiscovery::Scan() {
 
 void CDiscovery::CheckLiveness() {
     for (size_t index : m_slots.Connected()) {
-        const std::wstring path = m_slots.Get(index).path;
-        const auto parts = SplitInterfacePath(path);
-        if (parts && HidNodePresent(parts->transport, parts->node)) {
+        const ConnectionSlot slot = m_slots.Get(index);
+        const auto parts = SplitInterfacePath(slot.path);
+        // The same name is not enough: a node unplugged and plugged again since is another device.
+        if (parts && !slot.nodeIdentity.empty() &&
+            HidNodeIdentity(parts->transport, parts->node) == slot.nodeIdentity) {
             continue;
         }
         m_slots.Release(index);

@@ -279,6 +279,9 @@ bool CHidChannel::UnpackReport(HidReportType type, const uint8_t* report, uint32
         } else {
             item.status = HidGetUsageValue(type, item.usagePage, item.usage, &item.rawValue, *data, report,
                                            reportLength);
+            if (item.status == HIDP_STATUS_NOT_IMPLEMENTED) {
+                continue;  // too wide for a value; the other items still decode
+            }
             if (item.status != HIDP_STATUS_SUCCESS) {
                 return false;
             }

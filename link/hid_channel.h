@@ -55,7 +55,8 @@ public:
     bool ReadReport(uint8_t* buffer, uint32_t length, uint32_t* outBytes, int timeoutMs);
     bool WriteReport(const uint8_t* buffer, uint32_t length, uint32_t* outBytes, int timeoutMs);
 
-    // Decodes a report into the data items whose report id equals the report's first byte.
+    // Decodes a report into the data items whose report id equals the report's first byte. A value
+    // item of a field wider than 32 bits keeps status HIDP_STATUS_NOT_IMPLEMENTED and is not set.
     static bool UnpackReport(HidReportType type, const uint8_t* report, uint32_t reportLength,
                              HidDataItem* items, uint32_t itemCount, const HidPreparsedData* data);
 

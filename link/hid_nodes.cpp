@@ -1,7 +1,6 @@
 #include "link/hid_nodes.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,19 +111,27 @@ bool OpenHidNode(const std::wstring& transport, const std::wstring& node, bool r
     return true;
 }
 
-bool HidNodePresent(const std::wstring& transport, const std::wstring& node) {
+std::string HidNodeIdentity(const std::wstring& transport, const std::wstring& node) {
     const std::string path = WideToUtf8(node);
-    struct stat st {};
     if (transport == L"hidraw") {
-        return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+        const size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.rfind("hidraw", 0) != 0) {
+            return {};
+        }
+        std::string root;
+        {
+            std::lock_guard lock(g_mutex);
+            root = g_sysfsRoot;
+        }
+        return HidrawIdentity(root + "/sys/class/hidraw/" + name);
     }
     if (transport == L"virtual") {
         const size_t n = std::char_traits<char>::length(kVirtualSocketSuffix);
-        if (path.size() <= n) {
-            return false;
+        if (path.size() <= n || path.compare(path.size() - n, n, kVirtualSocketSuffix) != 0) {
+            return {};
         }
-        const std::string info = path.substr(0, path.size() - n) + kVirtualInfoSuffix;
-        return stat(info.c_str(), &st) == 0 && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+        return VirtualIdentity(path.substr(0, path.size() - n));
     }
-    return false;
+    return {};
 }

@@ -55,5 +55,7 @@ struct OpenedHidNode {
 bool OpenHidNode(const std::wstring& transport, const std::wstring& node, bool read, bool write,
                  OpenedHidNode& out, bool* accessDenied = nullptr);
 
-// Whether a node is still present (the liveness check): no descriptor is read.
-bool HidNodePresent(const std::wstring& transport, const std::wstring& node);
+// The identity of the device behind a node, "" when the node is gone (the liveness check compares it
+// with the one seen at arrival, so a quick unplug and replug under the same name counts as a removal).
+// No descriptor is read.
+std::string HidNodeIdentity(const std::wstring& transport, const std::wstring& node);

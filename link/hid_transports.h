@@ -13,6 +13,12 @@ struct RawHidNode {
 
 bool ListHidrawNodes(const std::string& sysfsRoot, std::vector<RawHidNode>& out);
 bool ListVirtualNodes(const std::string& dir, std::vector<RawHidNode>& out);
+// A node's identity without reading any file: "" when the node is gone. A node unplugged and plugged
+// again under the same name gets another identity.
+// hidraw: classEntry is "<sysfs root>/sys/class/hidraw/hidrawN".
+std::string HidrawIdentity(const std::string& classEntry);
+// virtual: stem is the socket path without its suffix.
+std::string VirtualIdentity(const std::string& stem);
 // Listing only finds nodes and their identities (cheap: no file is read); these read a node's vendor,
 // product and interface number into raw.node, and its report descriptor.
 bool ReadHidrawNode(RawHidNode& raw, std::vector<uint8_t>& descriptor);

@@ -19,6 +19,8 @@ constexpr HidStatus HIDP_STATUS_USAGE_NOT_FOUND = 0xC0110004;
 constexpr HidStatus HIDP_STATUS_VALUE_OUT_OF_RANGE = 0xC0110005;
 constexpr HidStatus HIDP_STATUS_BAD_LOG_PHY_VALUES = 0xC0110006;
 constexpr HidStatus HIDP_STATUS_BUFFER_TOO_SMALL = 0xC0110007;
+// A value field wider than 32 bits: it has no 32-bit value to return.
+constexpr HidStatus HIDP_STATUS_NOT_IMPLEMENTED = 0xC0110020;
 
 struct HidAttributes {
     uint16_t vendorId = 0;
@@ -48,6 +50,7 @@ struct HidButtonCaps {
     bool isRange = false;
     uint16_t usageMin = 0;  // the single usage when not a range
     uint16_t usageMax = 0;
+    bool isConstant = false;  // read-only
 };
 
 struct HidValueCaps {
@@ -63,6 +66,7 @@ struct HidValueCaps {
     int32_t logicalMax = 0;
     int32_t physicalMin = 0;
     int32_t physicalMax = 0;
+    bool isConstant = false;  // read-only
 };
 
 // One decodable control of a report, built from the capabilities when a channel opens.

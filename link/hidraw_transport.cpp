@@ -108,27 +108,33 @@ bool ListHidrawNodes(const std::string& sysfsRoot, std::vector<RawHidNode>& out)
     for (const auto& name : names) {
         const std::string base = classDir + "/" + name;
         RawHidNode raw;
+        raw.identity = HidrawIdentity(base);
+        if (raw.identity.empty()) {
+            continue;
+        }
         raw.node.transport = L"hidraw";
         raw.node.node = Utf8ToWide("/dev/" + name);
-        // The class entry links to the device instance ("…/0003:320F:5055.0005/hidraw/hidraw3"), whose
-        // sequence number changes on every plug; a plain directory (test trees) falls back to the
-        // uevent file's inode and time.
-        char target[PATH_MAX];
-        const ssize_t len = readlink(base.c_str(), target, sizeof target - 1);
-        if (len > 0) {
-            raw.identity.assign(target, size_t(len));
-        } else {
-            struct stat st {};
-            if (stat((base + "/device/uevent").c_str(), &st) != 0) {
-                continue;
-            }
-            raw.identity = std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                           std::to_string(st.st_mtim.tv_nsec);
-        }
         raw.source = base;
         out.push_back(std::move(raw));
     }
     return true;
+}
+
+std::string HidrawIdentity(const std::string& classEntry) {
+    // The class entry links to the device instance ("…/0003:320F:5055.0005/hidraw/hidraw3"), whose
+    // sequence number changes on every plug; a plain directory (test trees) falls back to the uevent
+    // file's inode and time.
+    char target[PATH_MAX];
+    const ssize_t len = readlink(classEntry.c_str(), target, sizeof target - 1);
+    if (len > 0) {
+        return std::string(target, size_t(len));
+    }
+    struct stat st {};
+    if (stat((classEntry + "/device/uevent").c_str(), &st) != 0) {
+        return {};
+    }
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 bool ReadHidrawNode(RawHidNode& raw, std::vector<uint8_t>& descriptor) {

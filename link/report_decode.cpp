@@ -2,7 +2,10 @@
 
 namespace {
 
-// Bits [offset, offset + size) of the report body (after the id byte), least significant first.
+constexpr uint16_t kMaxValueBits = 32;
+
+// Bits [offset, offset + size) of the report body (after the id byte), least significant first;
+// size is at most kMaxValueBits.
 bool ReadBits(const uint8_t* report, uint32_t reportLength, uint32_t offset, uint32_t size, uint32_t& out) {
     const uint64_t endBit = uint64_t(offset) + size;
     if (reportLength == 0 || (endBit + 7) / 8 > reportLength - 1) {
@@ -60,7 +63,8 @@ HidStatus HidGetUsages(HidReportType type, uint16_t usagePage, uint16_t* usages,
         return HIDP_STATUS_INVALID_REPORT_LENGTH;
     }
     for (const auto& f : data.fields) {
-        if (f.type != type || !f.isButton || f.reportId != report[0]) {
+        // An array whose indices are wider than 32 bits names no usage that can be read.
+        if (f.type != type || !f.isButton || f.reportId != report[0] || f.bitSize > kMaxValueBits) {
             continue;
         }
         for (uint32_t slot = 0; slot < f.count; ++slot) {
@@ -105,6 +109,9 @@ HidStatus ReadValue(HidReportType type, uint16_t usagePage, uint16_t usage, cons
     field = FindValueSlot(type, usagePage, usage, data, report[0], slot);
     if (field == nullptr) {
         return HIDP_STATUS_USAGE_NOT_FOUND;
+    }
+    if (field->bitSize > kMaxValueBits) {
+        return HIDP_STATUS_NOT_IMPLEMENTED;
     }
     if (!ReadBits(report, reportLength, field->bitOffset + slot * field->bitSize, field->bitSize, raw)) {
         return HIDP_STATUS_INVALID_REPORT_LENGTH;

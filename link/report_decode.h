@@ -17,6 +17,7 @@ std::vector<HidDataItem> BuildDataItems(const HidPreparsedData& data, HidReportT
 HidStatus HidGetUsages(HidReportType type, uint16_t usagePage, uint16_t* usages, uint32_t* length,
                        const HidPreparsedData& data, const uint8_t* report, uint32_t reportLength);
 
+// HIDP_STATUS_NOT_IMPLEMENTED for a field wider than 32 bits (the same in HidGetScaledUsageValue).
 HidStatus HidGetUsageValue(HidReportType type, uint16_t usagePage, uint16_t usage, uint32_t* value,
                            const HidPreparsedData& data, const uint8_t* report, uint32_t reportLength);
 

@@ -122,8 +122,8 @@ private:
             case 5:
             case 6:
                 break;  // unit exponent, unit
-            case 7:
-                if (u == 0 || u > 32) {
+            case 7:  // fields wider than 32 bits are kept; only their value decoding is refused
+                if (u == 0 || u > kMaxReportSize) {
                     return Fail(error, "report size " + std::to_string(u) + " out of range");
                 }
                 m_global.reportSize = u;
@@ -267,10 +267,12 @@ private:
         offset += bits;
         m_ends[key] = offset;
         const bool constant = flags & 1;
-        if (constant || bits == 0) {
+        // A constant item without usages is padding; one that declares usages is a read-only field.
+        if ((constant && m_local.usages.empty() && !m_local.haveMin && !m_local.haveMax) || bits == 0) {
             return true;
         }
         HidField f;
+        f.isConstant = constant;
         f.type = type;
         f.reportId = m_global.reportId;
         f.linkCollection = static_cast<uint16_t>(m_linkStack.back());
@@ -301,8 +303,8 @@ private:
                 const int t = static_cast<int>(f.type);
                 if (f.isButton) {
                     for (const auto& span : f.usages) {
-                        top.buttonCaps[t].push_back(
-                            {span.page, f.reportId, f.linkCollection, span.isRange, span.min, span.max});
+                        top.buttonCaps[t].push_back({span.page, f.reportId, f.linkCollection, span.isRange,
+                                                     span.min, span.max, f.isConstant});
                     }
                     dataItems += f.usages.size();
                 } else {
@@ -385,6 +387,7 @@ private:
             c.logicalMax = f.logicalMax;
             c.physicalMin = f.physicalMin;
             c.physicalMax = f.physicalMax;
+            c.isConstant = f.isConstant;
             top.valueCaps[t].push_back(c);
             dataItems += uint32_t(c.usageMax) - c.usageMin + 1;
             slot += slots;

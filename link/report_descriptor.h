@@ -15,6 +15,9 @@
 constexpr size_t kMaxReportBytes = 16384;
 constexpr size_t kMaxDataItems = 4096;
 constexpr size_t kMaxNesting = 32;
+// Report Size: wider fields are kept and counted in the report length, but their values (more than
+// 32 bits) are not decoded.
+constexpr uint32_t kMaxReportSize = 0xFFFF;
 // Entries of all button items' usage lists of one report type together (each button item's list is
 // as long as its page's button slots of the whole collection).
 constexpr size_t kMaxUsageListEntries = 65536;
@@ -28,7 +31,8 @@ struct HidUsageSpan {
     uint32_t Size() const { return uint32_t(max) - min + 1; }
 };
 
-// One data main item (constants are padding and are not kept).
+// One main item that carries data or declares usages. Constant items without usages are padding and
+// are not kept; constant items with usages are read-only fields (devices declare input keys so).
 struct HidField {
     HidReportType type = HidReportType::Input;
     uint8_t reportId = 0;
@@ -38,6 +42,7 @@ struct HidField {
     uint16_t count = 0;
     bool isArray = false;   // slots hold indices into the usages
     bool isButton = false;  // array, or one-bit variable
+    bool isConstant = false;
     int32_t logicalMin = 0;
     int32_t logicalMax = 0;
     int32_t physicalMin = 0;

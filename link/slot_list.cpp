@@ -54,6 +54,7 @@ std::optional<size_t> CSlotList::Claim(const ConnectionSlot& seen, const std::ws
         if (s.IsFree() && s.SameInterface(seen)) {
             s.connected = 1;
             s.path = path;
+            s.nodeIdentity = seen.nodeIdentity;
             return i;
         }
     }
@@ -75,5 +76,6 @@ void CSlotList::Release(size_t index) {
     if (index < m_slots.size()) {
         m_slots[index].connected = 0;
         m_slots[index].path.clear();
+        m_slots[index].nodeIdentity.clear();
     }
 }

@@ -22,11 +22,12 @@ public:
     // Whether a connected slot holds the path.
     bool Holds(const std::wstring& path) const;
     // Connects the first free slot showing the same interface (vendor, product, interface,
-    // collection, usage page, usage) with the path; its index, or nullopt when none is free.
+    // collection, usage page, usage) with the path and seen's node identity; its index, or nullopt
+    // when none is free.
     std::optional<size_t> Claim(const ConnectionSlot& seen, const std::wstring& path);
     // Indices of the connected slots.
     std::vector<size_t> Connected() const;
-    // Frees a slot (clears connected and path).
+    // Frees a slot (clears connected, path and node identity).
     void Release(size_t index);
 
 private:

@@ -41,20 +41,29 @@ bool ListVirtualNodes(const std::string& dirPath, std::vector<RawHidNode>& out) 
     closedir(dir);
     std::sort(stems.begin(), stems.end());
     for (const auto& stem : stems) {
-        const std::string infoPath = dirPath + "/" + stem + kVirtualInfoSuffix;
-        struct stat st {};
-        if (stat(infoPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        RawHidNode raw;
+        raw.identity = VirtualIdentity(dirPath + "/" + stem);
+        if (raw.identity.empty()) {
             continue;
         }
-        RawHidNode raw;
-        raw.identity = std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-        raw.source = infoPath;
+        raw.source = dirPath + "/" + stem + kVirtualInfoSuffix;
         raw.node.transport = L"virtual";
         raw.node.node = Utf8ToWide(dirPath + "/" + stem + kVirtualSocketSuffix);
         out.push_back(std::move(raw));
     }
     return true;
+}
+
+std::string VirtualIdentity(const std::string& stem) {
+    // Plugging binds a new socket and renames a new identity file into place: both inodes change.
+    struct stat info {}, socket {};
+    if (stat((stem + kVirtualInfoSuffix).c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        stat((stem + kVirtualSocketSuffix).c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode)) {
+        return {};
+    }
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + "/" +
+           std::to_string(socket.st_dev) + ":" + std::to_string(socket.st_ino);
 }
 
 bool ReadVirtualNode(RawHidNode& raw, std::vector<uint8_t>& descriptor) {

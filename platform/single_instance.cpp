@@ -63,5 +63,5 @@ bool CSingleInstance::NotifyRunning(int timeoutMs) const {
 }
 
 std::string CSingleInstance::EndpointPath() const {
-    return LocalRuntimePath(m_identity, m_folder, ".socket");
+    return LocalEndpointPath(m_identity, m_folder);
 }

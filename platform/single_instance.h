@@ -18,7 +18,8 @@ public:
     // Sends the identity message to the running instance, retrying while it has not opened its
     // endpoint yet, for at most timeoutMs. False when it could not be reached.
     bool NotifyRunning(int timeoutMs = 1000) const;
-    // Where the running instance listens: the path for its CLocalEndpoint.
+    // Where the running instance listens: the path for its CLocalEndpoint. Empty without a folder:
+    // then no endpoint is started.
     std::string EndpointPath() const;
 
 private:

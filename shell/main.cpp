@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "config/registry_store.h"
+#include "devices/device_commands.h"
 #include "platform/app_identity.h"
 #include "platform/folders.h"
 #include "platform/local_endpoint.h"
@@ -15,6 +16,7 @@
 #include "shell/language.h"
 #include "shell/main_wnd.h"
 #include "shell/startup.h"
+#include "shell/window_device_provider.h"
 #include "ui/application.h"
 #include "ui/font_substitutes.h"
 #include "ui/local_bridge.h"
@@ -83,10 +85,14 @@ int main(int argc, char** argv) {
     {
         CMainWnd window(language, messages);
         if (window.Create(nullptr, kAppIdentity, UiSize{800, 572})) {
+            // The endpoint runs before the window initialises: that broadcasts through it.
+            CLocalMessageBridge bridge(window);
+            bridge.SetRequestHandler(kDeviceRequestName, [&window](const LocalFrame& request, auto reply) {
+                RunWindowDeviceRequest(window, request, std::move(reply));
+            });
+            bridge.Start(instance.EndpointPath());
             window.CenterWindow();
             window.ShowWindow(true);
-            CLocalMessageBridge bridge(window);
-            bridge.Start(instance.EndpointPath());
             signals.Start(window);
             CUiApplication::MessageLoop();
             signals.Stop();

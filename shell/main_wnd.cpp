@@ -1,8 +1,12 @@
 #include "shell/main_wnd.h"
 
+#include "devices/device_factory.h"
+#include "devices/usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
+#include "platform/local_broadcast.h"
 #include "platform/tick.h"
+#include "shell/device_option_ui.h"
 #include "shell/tray_menu_anchor.h"
 #include "shell/window_scale.h"
 #include "ui/application.h"
@@ -30,6 +34,7 @@ CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
         PaintManager().Invalidate();
         Relayout();
     });
+    m_sync.SetDeviceSource([this] { return AllDevices(); });
 }
 
 CMainWnd::~CMainWnd() {
@@ -49,20 +54,31 @@ void CMainWnd::InitWindow() {
 }
 
 CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
-    // Custom tags of the main window's layouts; the device pages and feature panels add theirs later.
+    if (CControlUI* device = CreateDeviceControl(tag)) {
+        return device;
+    }
+    std::wstring lower = tag;
+    for (wchar_t& c : lower) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    if (lower == L"deviceoption") {
+        return new CDeviceOptionUI;
+    }
     return CControlFactory::Instance().CreateControl(tag);
 }
 
-void CMainWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType != L"timer") {
-        DebugLine(msg.sType);
-        DebugLine(msg.pSender != nullptr ? msg.pSender->GetName() : L"");
+std::vector<CZanithUSBDevice*> CMainWnd::DeviceList(DeviceListKind kind) const {
+    std::lock_guard lock(m_listMutex);
+    return m_lists[kind];
+}
+
+std::vector<CZanithUSBDevice*> CMainWnd::AllDevices() const {
+    std::lock_guard lock(m_listMutex);
+    std::vector<CZanithUSBDevice*> all;
+    for (const auto& list : m_lists) {
+        all.insert(all.end(), list.begin(), list.end());
     }
-    if (msg.sType == L"windowinit") {
-        OnWindowInit();
-    } else if (msg.sType == L"click" && msg.pSender != nullptr) {
-        OnClick(msg.pSender);
-    }
+    return all;
 }
 
 void CMainWnd::OnWindowInit() {
@@ -73,28 +89,25 @@ void CMainWnd::OnWindowInit() {
     for (const wchar_t* name : kHookMessageNames) {
         ChangeWindowMessageFilter(RegisterWindowMessage(name), true);
     }
+    BroadcastHostLighting();
     m_language.ApplyLanguage(m_language.ReadLanguageIndex());
+    // The mouse and keyboard objects exist ahead of any arrival.
+    for (int row = 0; row < 2; ++row) {
+        const DeviceOptionRow& option = kDeviceOptionTable[row];
+        const int match = FindMatchRow(static_cast<uint16_t>(option.vendor), static_cast<uint16_t>(option.product),
+                                       static_cast<uint16_t>(option.selectorType),
+                                       static_cast<uint16_t>(option.selectorSubtype));
+        if (match >= 0) {
+            CreateDevice(kMatchTable[match], static_cast<uint16_t>(option.selectorType));
+        }
+    }
     SetHostLighting(true);
     ShowWindow(false);
-    // Slot 0: discovery. Its first scan posts the identity message, which brings the window up.
+    // Slot 0: discovery; its first scan posts the identity message, which brings the window up.
     m_discovery.Start(*m_stopEvents[0]);
+    m_sync.Start(*m_stopEvents[kSyncLightingSlot]);
     SetTimer(kTimerScale, 100);
     m_initialised = true;
-}
-
-void CMainWnd::OnClick(CControlUI* sender) {
-    const std::wstring& name = sender->GetName();
-    if (name == L"closebtn" || name == L"nodevice_ok_btn") {
-        ShowWindow(false);
-    } else if (name == L"minbtn") {
-        Minimize();
-    } else if (name == L"maxbtn") {
-        Maximize();
-    } else if (name == L"restorebtn") {
-        Restore();
-    } else if (name == L"control_light_status") {
-        SetHostLighting(!m_hostLighting);
-    }
 }
 
 void CMainWnd::SetHostLighting(bool on) {
@@ -104,22 +117,48 @@ void CMainWnd::SetHostLighting(bool on) {
     }
 }
 
-void CMainWnd::ShowNoDeviceHint() {
-    // Selector items come with the device objects; until one is visible the hint shows.
-    CControlUI* list = FindControl(L"device_select_layout");
-    bool anyVisible = false;
-    if (list != nullptr) {
-        list->ForEach([&](CControlUI* c) {
-            anyVisible = anyVisible || (c != list && c->GetClass() == L"DeviceOption" && c->IsVisible());
-        });
+void CMainWnd::ApplyHostLighting(bool on) {
+    for (CZanithUSBDevice* device : AllDevices()) {
+        if (device->TypeCode() != DEVICE_HEADSET) {
+            device->SetHostLighting(on);
+        }
     }
+}
+
+void CMainWnd::BroadcastHostLighting() {
+    // Other lighting software learns who drives the lights; wParam 1, lParam the state.
+    BroadcastMessage(m_messages.guid16, 1, m_hostLighting ? 1 : 0);
+}
+
+void CMainWnd::SetStatusPaused(bool on) {
+    for (DeviceListKind kind : {LIST_MICE, LIST_KEYBOARDS}) {
+        for (CZanithUSBDevice* device : DeviceList(kind)) {
+            device->SetStatusPaused(on);
+        }
+    }
+}
+
+void CMainWnd::SetPreviewFlags(bool on) {
+    for (DeviceListKind kind : {LIST_MICE, LIST_PADS, LIST_KEYBOARDS}) {
+        for (CZanithUSBDevice* device : DeviceList(kind)) {
+            device->SetPreview(on);
+        }
+    }
+}
+
+void CMainWnd::CloseChildWindows() {
+    // The settings, about, colour and sound-lighting windows come with their features.
+}
+
+void CMainWnd::ShowNoDeviceHint() {
     if (CControlUI* hint = FindControl(L"No_device_Link")) {
-        hint->SetVisible(!anyVisible);
+        hint->SetVisible(FirstVisibleDevice().second == 0);
     }
 }
 
 void CMainWnd::ComeToFront() {
     ShowNoDeviceHint();
+    SetStatusPaused(false);
     Raise();
 }
 
@@ -162,72 +201,42 @@ void CMainWnd::OnTrayIcon(LPARAM mouseMessage) {
         return;
     }
     ShowNoDeviceHint();
-    if (IsVisible() && !IsMinimized()) {
+    const bool shown = IsVisible() && !IsMinimized();
+    CloseChildWindows();
+    if (shown) {
         ShowWindow(false);
+        SetStatusPaused(true);
         return;
     }
     ApplyScaleAndSize();
     Raise();
     PaintManager().Invalidate();
+    SetStatusPaused(false);
     Relayout();
 }
 
 void CMainWnd::OnMenuCommand(const std::wstring& name) {
     if (name == L"exit") {
+        CloseChildWindows();
         Close(0);
     }
 }
 
-LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
-    if (msg == m_messages.identity && msg != 0) {
-        wchar_t line[96];
-        std::swprintf(line, 96, L"软件标示 %u，%lxd%lxd", msg, static_cast<unsigned long>(wParam),
-                      static_cast<unsigned long>(lParam));
-        DebugLine(line);
-        ComeToFront();
-        return 0;
-    }
-    switch (msg) {
-        case kWmTimer:
-            KillTimer(static_cast<uint32_t>(wParam));
-            if (wParam == kTimerScale) {
-                ApplyScaleAndSize();
-                PaintManager().Invalidate();
-            } else if (wParam == kTimerTrayMenu) {
-                OpenTrayMenu();
-            }
-            return 0;
-        case kWmTrayIcon:
-            OnTrayIcon(lParam);
-            return 0;
-        case kWmMenuClick:
-            if (lParam != 0) {
-                OnMenuCommand(reinterpret_cast<const MenuCmdUI*>(lParam)->name);
-            }
-            return 0;
-        case WM_DEVICE_ARRIVED:
-        case WM_DEVICE_REMOVED:
-            // Device objects and their selector items handle these once they exist.
-            DebugLine((msg == WM_DEVICE_ARRIVED ? L"device arrived in slot " : L"device removed from slot ") +
-                      std::to_wstring(wParam));
-            return 0;
-        case kWmLanguageChanged:
-            // The settings window sends the language the user picked.
-            m_language.ApplyLanguage(static_cast<size_t>(wParam));
-            return 0;
-        case kWmDeviceStatus:
-            return 0;
-        case kWmDestroy:
-            DebugLine(L"退出测试");
-            ShowWindow(false);
-            StopWorkers();
-            m_tray.Delete();
-            CUiApplication::PostQuitMessage(0);
-            return 0;
+void CMainWnd::OnTimer(uint32_t id) {
+    KillTimer(id);
+    switch (id) {
+        case kTimerScale:
+            ApplyScaleAndSize();
+            PaintManager().Invalidate();
+            break;
+        case kTimerTrayMenu:
+            OpenTrayMenu();
+            break;
+        case kTimerGameLighting:
+            RestoreGameLighting();
+            break;
         default:
-            handled = false;
-            return 0;
+            break;
     }
 }
 
@@ -239,10 +248,17 @@ void CMainWnd::StopWorkers() {
     for (auto& event : m_stopEvents) {
         event->Set();
     }
-    if (!m_discovery.Stop(1000)) {
-        DebugLine(L"所有对象处于非激发状态，超时\n");
-        DebugLine(L"错误\n0");
-    } else {
-        DebugLine(L"所有对象处于激发状态\n");
+    const bool discoveryEnded = m_discovery.Stop(1000);
+    const bool syncEnded = m_sync.Stop(1000);
+    for (CZanithUSBDevice* device : AllDevices()) {
+        device->Shutdown();
+    }
+    for (auto [ended, slot] : {std::pair{discoveryEnded, 0}, std::pair{syncEnded, kSyncLightingSlot}}) {
+        if (ended) {
+            DebugLine(L"所有对象处于激发状态\n");
+        } else {
+            DebugLine(L"所有对象处于非激发状态，超时\n");
+            DebugLine(L"错误\n" + std::to_wstring(slot));
+        }
     }
 }

@@ -1,28 +1,50 @@
 #pragma once
-// CMainWnd: the program's main window, built from "XML_MAIN". It owns the connection slots and the
-// worker-thread slots (slot 0 runs discovery), the tray icon and its menu, shows and hides itself from
-// the tray, follows the identity message to the front, and ends the program on the menu's "exit".
+// CMainWnd: the program's main window, built from "XML_MAIN". It owns the connection slots, the
+// worker-thread slots (slot 0 runs discovery, slot 8 the synchronised lighting), the device lists
+// and the selector items, the tray icon and its menu. It turns discovery's arrivals and removals into
+// device objects and selector items, routes every notification of its layout to the current device
+// object or the feature it belongs to, and handles the messages of other processes.
 #include <array>
 #include <memory>
+#include <mutex>
+#include <vector>
 
+#include "devices/device_host.h"
 #include "link/discovery.h"
 #include "link/slot_list.h"
 #include "platform/event.h"
 #include "shell/app_messages.h"
 #include "shell/language.h"
+#include "shell/sync_lighting.h"
 #include "ui/menu.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
 
+class CDeviceOptionUI;
+class CZanithUSBDevice;
+
 constexpr int kWorkerSlots = 20;
+constexpr int kSyncLightingSlot = 8;
 constexpr uint32_t kTimerScale = 1011;
 constexpr uint32_t kTimerTrayMenu = 1032;
+constexpr uint32_t kTimerProfileSwitch = 1055;
+constexpr uint32_t kTimerGameLighting = 1066;
 constexpr uint32_t kWmShowProgress = 3072;
 constexpr uint32_t kWmLanguageChanged = 3089;
+constexpr uint32_t kWmOpenSettings = 3093;
+constexpr uint32_t kWmClearUpdateMark = 3094;
 constexpr uint32_t kWmDeviceStatus = 3329;
+constexpr uint32_t kWmDeviceStatus2 = 3330;
 constexpr uint32_t kWmDeviceItem = 3331;
+constexpr uint32_t kWmKeyCapture = 1054;
+constexpr uint32_t kWmPowerBroadcast = 0x0218;
+constexpr WPARAM kPowerSuspend = 4;
+constexpr WPARAM kPowerResume = 18;
 
-class CMainWnd : public CWindowUI {
+// The four device lists, by kind.
+enum DeviceListKind { LIST_PADS = 0, LIST_MICE = 1, LIST_KEYBOARDS = 2, LIST_HEADSETS = 3 };
+
+class CMainWnd : public CWindowUI, public IDeviceHost {
 public:
     CMainWnd(CLanguageSettings& language, const AppMessages& messages);
     ~CMainWnd() override;
@@ -34,32 +56,109 @@ public:
     LRESULT HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
     CControlUI* CreateControl(const std::wstring& tag) override;
 
+    // IDeviceHost: the window's queue and messages.
+    void PostToUi(std::function<void()> call) override { PostCall(std::move(call)); }
+    LRESULT SendToMain(uint32_t msg, WPARAM wParam, LPARAM lParam) override {
+        return SendMessage(msg, wParam, lParam);
+    }
+
     const CSlotList& Slots() const { return m_slots; }
     bool HostLighting() const { return m_hostLighting; }
     bool Initialised() const { return m_initialised; }
+    bool Running() const { return m_running; }
+    CSyncLighting& SyncLighting() { return m_sync; }
+
+    // --- the selector list ---
+    // The selector items in list order.
+    std::vector<CDeviceOptionUI*> Items() const;
+    // Device object of the first visible and selected item, or null.
+    CZanithUSBDevice* CurrentDevice() const;
+    // Index of the first visible item (-1 when none) and the number of visible items.
+    std::pair<int, int> FirstVisibleDevice() const;
+    void SelectCurrentDevice();
+    void SelectPreviousDevice();
+    void SelectNextDevice();
+    void ShowDeviceItem(int index, bool visible, bool select);
+    void HideDeviceItem(int index);
+    // List position of the item whose device has this option row index, or -1.
+    int ItemOfOptionRow(int optionRow) const;
+    std::vector<CZanithUSBDevice*> DeviceList(DeviceListKind kind) const;
+    // Every device object of the four lists.
+    std::vector<CZanithUSBDevice*> AllDevices() const;
+
+    // --- arrival and removal (discovery's messages) ---
+    void OnDeviceArrived(size_t slot);
+    void OnDeviceRemoved(size_t slot);
 
 private:
     void OnWindowInit();
-    void OnClick(CControlUI* sender);
+    void OnClick(TNotifyUI& msg);
+    void OnSelectChanged(TNotifyUI& msg);
     void OnTrayIcon(LPARAM mouseMessage);
     void OnMenuCommand(const std::wstring& name);
+    void OnTimer(uint32_t id);
+    bool OnRegisteredMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
+    void OnGameMessage(WPARAM wParam, LPARAM lParam);
+    void RestoreGameLighting();
+    void OnPowerBroadcast(WPARAM event);
+    void OnDeviceItemMessage(WPARAM optionRow, LPARAM show);
     void ShowNoDeviceHint();
     void ComeToFront();  // the identity message: hint, then raise
     void Raise();
     void ApplyScaleAndSize();
     void OpenTrayMenu();
     void SetHostLighting(bool on);
+    void ApplyHostLighting(bool on);
+    void BroadcastHostLighting();
+    void SetStatusPaused(bool on);
+    void SetPreviewFlags(bool on);
+    void CloseChildWindows();
     void StopWorkers();
+
+    // Features of later work: the notifications they own reach these, which do nothing yet.
+    void OnProfileCommand(TNotifyUI&) {}
+    void OnKeyEditorCommand(TNotifyUI&) {}
+    void OnMacroCommand(TNotifyUI&) {}
+    void OnShootCommand(TNotifyUI&) {}
+    void OnLightingCommand(TNotifyUI&) {}
+    void OnEqualiserCommand(TNotifyUI&) {}
+    void OnSoundLightingCommand(TNotifyUI&) {}
+    void OnColourChanged(TNotifyUI&) {}
+    void OnSkinButton(TNotifyUI&) {}
+    void OnSettingsButton(TNotifyUI&) {}
+    void OnSystemSettings(TNotifyUI&) {}
+    void OnKeyHover(TNotifyUI&) {}
+    void OnDragSelectionEnd(TNotifyUI&) {}
+    // A notification of the current device's own page: its kind handles it.
+    void ToCurrentDevice(TNotifyUI& msg);
+
+    // Device creation (arrival and initialisation).
+    CZanithUSBDevice* CreateDevice(const DeviceIdentity& identity, uint16_t optionType);
+    CZanithUSBDevice* FindDevice(const DeviceIdentity& identity) const;
+    CZanithUSBDevice* DeviceOfSlot(const ConnectionSlot& slot) const;
+    DeviceIdentity ExistingIdentityOf(size_t slot) const;
+    void ConnectMainSlot(size_t slot);
+    void SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to);
+    CDeviceOptionUI* ItemOf(CZanithUSBDevice* device) const;
 
     CLanguageSettings& m_language;
     const AppMessages& m_messages;
     CSlotList m_slots;
     std::array<std::unique_ptr<CEvent>, kWorkerSlots> m_stopEvents;
     CDiscovery m_discovery{m_slots, *this};
+    CSyncLighting m_sync;
     CTrayIcon m_tray;
     CMenuWnd m_menu;
+    mutable std::mutex m_listMutex;  // the lists grow on the UI thread; the sync thread reads them
+    std::array<std::vector<CZanithUSBDevice*>, 4> m_lists;
+    // Devices and items a layout without their list or tab layout could not take (tests, skins).
+    std::vector<std::unique_ptr<CControlUI>> m_orphans;
     bool m_hostLighting = true;
     bool m_initialised = false;
     bool m_workersStopped = false;
+    bool m_active = false;
+    bool m_running = true;
+    bool m_editingEnabled = false;
+    bool m_displayChanged = false;
     int m_scale = 96;
 };

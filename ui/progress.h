@@ -20,6 +20,7 @@ public:
     void SetValue(int value);
     bool IsHorizontal() const { return m_horizontal; }
     void SetHorizontal(bool on);
+    UiColor GetForeColor() const { return m_foreColor; }
     void SetForeColor(UiColor color);
     void SetForeImage(std::wstring image);
 

@@ -27,12 +27,27 @@ const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEvent
 const QEvent::Type kSentType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kCallType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// A message sent from another thread. Its arguments may point into the sender's stack, so the UI
+// thread handles it only while the sender still waits: state changes under the mailbox lock.
 struct PendingSend {
+    enum class State { Queued, Handling, Abandoned };
     uint32_t msg;
     WPARAM wParam;
     LPARAM lParam;
     LRESULT result = 0;
+    State state = State::Queued;
     CEvent done{true, false};
+};
+
+class MessageReceiver;
+
+// What other threads touch: the receiver while the window takes messages, the senders waiting for
+// an answer, the message filter.
+struct Mailbox {
+    mutable std::mutex mutex;
+    MessageReceiver* receiver = nullptr;  // null once the window is closing
+    std::vector<std::shared_ptr<PendingSend>> pending;
+    std::set<uint32_t> allowed;
 };
 
 class MessageEvent : public QEvent {
@@ -60,7 +75,8 @@ public:
 // Receives the window's queued messages on the UI thread.
 class MessageReceiver : public QObject {
 public:
-    explicit MessageReceiver(CWindowUI& window) : m_window(&window) {}
+    MessageReceiver(CWindowUI& window, std::shared_ptr<Mailbox> mailbox)
+        : m_window(&window), m_mailbox(std::move(mailbox)) {}
     bool event(QEvent* e) override;
     // The window is going: nothing queued reaches it any more.
     void Detach() {
@@ -69,22 +85,16 @@ public:
     }
 
 private:
+    void HandleSent(PendingSend& pending);
+
     CWindowUI* m_window;
+    std::shared_ptr<Mailbox> m_mailbox;
 };
 
 bool OnUiThread() {
     return QCoreApplication::instance() != nullptr && QThread::currentThread() == qApp->thread();
 }
 }  // namespace
-
-// What other threads touch: the receiver while the window takes messages, the senders waiting for
-// an answer, the message filter.
-struct Mailbox {
-    mutable std::mutex mutex;
-    MessageReceiver* receiver = nullptr;  // null once the window is closing
-    std::vector<std::shared_ptr<PendingSend>> pending;
-    std::set<uint32_t> allowed;
-};
 
 struct CWindowUI::Impl {
     CHostWidget* host = nullptr;
@@ -110,11 +120,22 @@ bool MessageReceiver::event(QEvent* e) {
         m_window->DispatchMessage(m->msg, m->wParam, m->lParam);
     } else if (e->type() == kCallType) {
         static_cast<CallEvent*>(e)->call();
-    } else if (const auto& pending = static_cast<SendEvent*>(e)->pending; !pending->done.IsSet()) {
-        pending->result = m_window->DispatchMessage(pending->msg, pending->wParam, pending->lParam);
-        pending->done.Set();
+    } else {
+        HandleSent(*static_cast<SendEvent*>(e)->pending);
     }
     return true;
+}
+
+void MessageReceiver::HandleSent(PendingSend& pending) {
+    {
+        std::lock_guard lock(m_mailbox->mutex);
+        if (pending.state != PendingSend::State::Queued) {
+            return;  // the sender gave up or the window closed: nobody waits for it any more
+        }
+        pending.state = PendingSend::State::Handling;
+    }
+    pending.result = m_window->DispatchMessage(pending.msg, pending.wParam, pending.lParam);
+    pending.done.Set();
 }
 
 CWindowUI::CWindowUI() : m_impl(std::make_unique<Impl>()) {}
@@ -178,7 +199,7 @@ bool CWindowUI::Create(CWindowUI* parent, const std::wstring& title, UiSize size
     }
     host->resize(m_pm.Scale(size.cx), m_pm.Scale(size.cy));
     m_pm.OnResize({host->width(), host->height()});
-    m_impl->receiver = std::make_unique<MessageReceiver>(*this);
+    m_impl->receiver = std::make_unique<MessageReceiver>(*this, m_impl->mailbox);
     {
         std::lock_guard lock(m_impl->mailbox->mutex);
         m_impl->mailbox->receiver = m_impl->receiver.get();
@@ -244,13 +265,18 @@ void CWindowUI::DestroyWindow(int closeCode) {
         m_impl->parent = nullptr;
     }
     {
-        // Senders waiting on another thread go on with 0; nothing new gets in.
+        // Senders waiting on another thread go on with 0; nothing new gets in. A message being
+        // handled (this is then inside its handler) still answers when its handler returns.
         std::lock_guard lock(m_impl->mailbox->mutex);
         m_impl->mailbox->receiver = nullptr;
-        for (const auto& pending : m_impl->mailbox->pending) {
+        std::erase_if(m_impl->mailbox->pending, [](const std::shared_ptr<PendingSend>& pending) {
+            if (pending->state != PendingSend::State::Queued) {
+                return false;
+            }
+            pending->state = PendingSend::State::Abandoned;
             pending->done.Set();
-        }
-        m_impl->mailbox->pending.clear();
+            return true;
+        });
     }
     bool handled = false;
     HandleMessage(kWmDestroy, 0, 0, handled);
@@ -458,15 +484,25 @@ LRESULT CWindowUI::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
         QCoreApplication::postEvent(m_impl->mailbox->receiver, new SendEvent(pending));
     }
     // Set when handled or when the window closes. A worker thread also stops waiting when it is told
-    // to stop: the thread stopping it may be this window's own UI thread.
+    // to stop: the thread stopping it may be this window's own UI thread. Giving up marks the message
+    // abandoned, so it is never handled after this returns; once its handler runs, the handler may use
+    // what the arguments point to, so the sender waits for it to return.
     CEvent* stop = CurrentThreadStopEvent();
-    const bool answered = stop == nullptr ? pending->done.Wait(kWaitInfinite)
-                                          : CEvent::WaitAny({&pending->done, stop}, kWaitInfinite) == 0;
+    const bool stopped = stop != nullptr && CEvent::WaitAny({&pending->done, stop}, kWaitInfinite) != 0;
+    bool abandoned = false;
     {
         std::lock_guard lock(m_impl->mailbox->mutex);
-        std::erase(m_impl->mailbox->pending, pending);
+        if (stopped && pending->state == PendingSend::State::Queued) {
+            pending->state = PendingSend::State::Abandoned;
+        }
+        abandoned = pending->state == PendingSend::State::Abandoned;
     }
-    return answered ? pending->result : 0;
+    if (!abandoned) {
+        pending->done.Wait(kWaitInfinite);
+    }
+    std::lock_guard lock(m_impl->mailbox->mutex);
+    std::erase(m_impl->mailbox->pending, pending);
+    return pending->state == PendingSend::State::Handling ? pending->result : 0;
 }
 
 size_t CWindowUI::PendingSendCount() const {

@@ -6,7 +6,10 @@
 //
 // Messages: PostMessage queues, from any thread; SendMessage handles the message before it returns,
 // and from another thread blocks until the UI thread has handled it or the window is closing (then
-// it returns 0), so a worker never waits on a window that is gone. The toolkit itself delivers
+// it returns 0), so a worker never waits on a window that is gone. A worker told to stop while its
+// message still waits gives up with 0, and that message is never handled; once the handler runs,
+// the sender waits for it to return (its arguments may point into the sender's stack), so a handler
+// never waits for its own sender's thread to end. The toolkit itself delivers
 // kWmTimer (window timers), kWmSize, kWmActivate, kWmMouseHover/kWmMouseLeave, kWmKeyDown, kWmClose
 // (wParam = the close code; handled keeps the window) and kWmDestroy (ui/messages.h).
 //

@@ -61,6 +61,15 @@ TEST_F(RingChartTest, TheRingFillsClockwiseFromSixOClock) {
     EXPECT_EQ(OnClock(ring, 0, 0), qRgb(0x20, 0x24, 0x28));
 }
 
+TEST_F(RingChartTest, TheRingTakesAForeColourSetThroughTheProgressBase) {
+    auto* ring = window.FindControl<CCircleProgressUI>(L"ring");
+    ASSERT_NE(ring, nullptr);
+    CProgressUI* progress = ring;
+    progress->SetForeColor(0xFFFF0000);
+    EXPECT_EQ(OnClock(ring, 7.5, 45), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(OnClock(ring, 4.5, 45), qRgb(0, 0, 0xFF)) << "the rest stays background";
+}
+
 TEST(PieSlices, ShareTheCircleFromTwelveOClockClockwise) {
     const auto slices = PieSlices({{L"a", 1}, {L"b", 3}, {L"neg", -5}});
     ASSERT_EQ(slices.size(), 3u);

@@ -262,6 +262,22 @@ TEST_F(CommandLinkTest, WiredQueryAndClosedLinkSendNothing) {
     EXPECT_TRUE(m_fake->Received().empty());
 }
 
+TEST_F(CommandLinkTest, SwitchingChannelsKeepsOnlyTheNewOneAndAFailedSwitchLeavesTheLinkClosed) {
+    Open(false);
+    Open(true);  // cable to receiver
+    EXPECT_TRUE(m_link.IsOpen());
+    EXPECT_TRUE(m_link.IsReceiverMode());
+    EXPECT_TRUE(m_link.ReceiverChannel().IsOpen());
+    EXPECT_FALSE(m_link.WiredChannel().IsOpen());
+
+    // Back to a cable path that is gone: no open flag over closed channels.
+    EXPECT_FALSE(m_link.OpenLink(L"virtual:" + m_fake->Node() + L".gone#vid_320f&pid_5055&mi_01&col02", false));
+    EXPECT_FALSE(m_link.IsOpen());
+    EXPECT_FALSE(m_link.WiredChannel().IsOpen());
+    EXPECT_FALSE(m_link.ReceiverChannel().IsOpen());
+    EXPECT_EQ(m_link.BeginTransfer(), LINK_NOT_READY);
+}
+
 TEST_F(CommandLinkTest, SecondReadTakesTheEchoAfterAStaleReply) {
     Open(false);
     staleFirst = true;

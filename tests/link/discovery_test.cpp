@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "link/hid_nodes.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
@@ -65,6 +68,7 @@ TEST(DeviceTables, LookupsAndSlotEquality) {
     ConnectionSlot a = kMatchTable[2], b = kMatchTable[2];
     b.connected = 1;
     b.partner = 7;
+    b.nodeIdentity = "another plug";
     EXPECT_EQ(a, b);
     EXPECT_FALSE(kMatchTable[2] == kMatchTable[4]);  // same interface, other type
     EXPECT_TRUE(kMatchTable[2].SameInterface(kMatchTable[4]));
@@ -109,6 +113,44 @@ TEST_F(DiscoveryTest, UnpluggingRemovesEachOccupiedSlotOnce) {
     m_discovery.ScanOnce();
     EXPECT_EQ(Arrivals().size(), 4u);  // back in the same slots
     EXPECT_EQ(Arrivals()[3], Arrived(0));
+}
+
+TEST_F(DiscoveryTest, EachQuickUnplugAndReplugGivesARemovalAndAnArrival) {
+    ASSERT_NO_FATAL_FAILURE(Serve({"keyboard"}));
+    m_discovery.ScanOnce();
+    const std::wstring path = m_slots.Get(0).path;
+    std::vector<RecordedMessage> expected;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        m_server->Control("unplug keyboard");
+        m_server->Control("plug keyboard");  // back under the same names before the next pass
+        m_discovery.ScanOnce();
+        m_discovery.ScanOnce();
+        expected.insert(expected.end(), {Removed(0), Removed(1), Arrived(1), Arrived(0)});
+    }
+    const auto seen = Arrivals();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(std::vector<RecordedMessage>(seen.begin() + 2, seen.end()), expected);
+    EXPECT_EQ(m_slots.Get(0).path, path);
+}
+
+TEST_F(DiscoveryTest, HidrawIdentityChangesWhenTheNodeNameIsReused) {
+    const std::filesystem::path entry = m_sysfs.Path() / "sys/class/hidraw/hidraw7";
+    const auto plug = [&] {
+        std::filesystem::create_directories(entry / "device");
+        std::ofstream(entry / "device/uevent") << "HID_ID=0003:0000320F:00005055\n";
+    };
+    plug();
+    const std::string first = HidNodeIdentity(L"hidraw", L"/dev/hidraw7");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(HidNodeIdentity(L"hidraw", L"/dev/hidraw7"), first);
+    EXPECT_EQ(HidNodeIdentity(L"hidraw", L"/dev/hidraw8"), "");
+    const std::filesystem::path kept = m_sysfs.Path() / "kept";  // holds the old inode so it is not reused
+    std::filesystem::rename(entry, kept);
+    EXPECT_EQ(HidNodeIdentity(L"hidraw", L"/dev/hidraw7"), "");
+    plug();
+    const std::string second = HidNodeIdentity(L"hidraw", L"/dev/hidraw7");
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
 }
 
 TEST_F(DiscoveryTest, RightNumbersButAnotherUsagePageIsOpenedAndLeft) {

@@ -38,10 +38,14 @@ protected:
         m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
         ASSERT_TRUE(m_server->Add(GetParam()));
         ASSERT_TRUE(m_server->Start());
-        // The vendor collection is the last top-level collection of the interface.
-        const std::wstring node = Utf8ToWide(m_dir.Str() + "/" + GetParam() + "-if1.sock");
+        // The vendor collection is the fourth top-level collection of a keyboard-like interface; the
+        // headset's single collection carries the protocol itself and its path names no collection.
+        const std::wstring node = Utf8ToWide(m_dir.Str() + "/" + GetParam() + "-if" +
+                                             std::to_string(m_device->interfaceNumber) + ".sock");
+        const bool single = m_device->interfaceNumber == 3;
         const std::wstring path = FormatInterfacePath(L"virtual", node, m_device->vendor, m_device->product,
-                                                      m_device->interfaceNumber, 4);
+                                                      m_device->interfaceNumber,
+                                                      single ? std::nullopt : std::optional<uint16_t>(4));
         ASSERT_TRUE(m_link.OpenLink(path, m_device->receiver)) << WideToUtf8(path);
     }
 

@@ -113,6 +113,7 @@ TEST(ReportDescriptor, RefusesMalformedDescriptors) {
         {"push too deep", pushes},
         {"pop without push", {0xB4}},
         {"report size 0", {0xA1, 0x01, 0x75, 0x00, 0xC0}},
+        {"report size above 65535", {0xA1, 0x01, 0x77, 0x00, 0x00, 0x01, 0x00, 0xC0}},
         {"report id 0", {0xA1, 0x01, 0x85, 0x00, 0xC0}},
         {"data outside collection", {0x75, 0x08, 0x95, 0x01, 0x81, 0x02}},
         {"report longer than 16 KiB",
@@ -131,6 +132,68 @@ TEST(ReportDescriptor, RefusesMalformedDescriptors) {
     std::vector<uint8_t> huge(kMaxDescriptorSize + 1, 0);
     std::vector<HidPreparsedData> out;
     EXPECT_FALSE(ParseReportDescriptor(huge.data(), huge.size(), out));
+}
+
+// Devices declare input keys constant (a mouse's consumer keys, a headset's hook switch and mute):
+// such items are read-only fields, and only constant items without usages are padding.
+TEST(ReportDescriptor, ConstantItemsWithUsagesAreReadOnlyFields) {
+    const std::vector<uint8_t> d = {
+        0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02,              // consumer control, report 2
+        0x15, 0x00, 0x25, 0x01, 0x75, 0x01,                          // one-bit controls
+        0x09, 0xB5, 0x09, 0xB6, 0x09, 0xCD, 0x09, 0xE2,              // next, previous, play, mute
+        0x95, 0x04, 0x81, 0x03,                                      // Input (Const, Var)
+        0x95, 0x04, 0x81, 0x01,                                      // padding: Const, no usages
+        0x19, 0x00, 0x2A, 0x3C, 0x02, 0x26, 0x3C, 0x02, 0x75, 0x10,  // usages 0..0x23C
+        0x95, 0x01, 0x81, 0x01,                                      // Input (Const, Array)
+        0xC0,
+    };
+    const auto cols = Parse(d);
+    ASSERT_EQ(cols.size(), 1u);
+    const auto& c = cols[0];
+    EXPECT_EQ(c.caps.InputReportByteLength(), 1 + 1 + 2);
+    ASSERT_EQ(c.caps.numberButtonCaps[0], 5);  // four single usages and the array's range
+    for (const auto& cap : c.buttonCaps[0])
+        EXPECT_TRUE(cap.isConstant);
+    EXPECT_EQ(c.buttonCaps[0][3].usageMin, 0xE2);
+    EXPECT_EQ(c.buttonCaps[0][4].usageMax, 0x23C);
+    EXPECT_EQ(c.caps.numberDataIndices[0], 4 + 0x23D);
+
+    const uint8_t report[] = {2, 0xF5, 0xE9, 0x00};  // next and play, padding bits set, volume up
+    uint16_t usages[8] = {};
+    uint32_t length = 8;
+    EXPECT_EQ(HidGetUsages(HidReportType::Input, 0x0C, usages, &length, c, report, sizeof report),
+              HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(std::vector<uint16_t>(usages, usages + length), (std::vector<uint16_t>{0xB5, 0xCD, 0xE9}));
+}
+
+// A tablet's vendor interface declares an 88-bit field: the descriptor and its other fields stay
+// usable, the field counts in the report length, and only its value is not decoded.
+TEST(ReportDescriptor, FieldWiderThanThirtyTwoBitsKeepsTheDescriptor) {
+    const std::vector<uint8_t> d = {
+        0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x08,  // vendor collection, report 8
+        0x15, 0x00, 0x26, 0xFF, 0x00,                          // logical 0..255
+        0x09, 0x20, 0x75, 0x58, 0x95, 0x01, 0x81, 0x02,        // usage 0x20: 88 bits
+        0x09, 0x21, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02,        // usage 0x21: 8 bits
+        0xC0,
+    };
+    const auto cols = Parse(d);
+    ASSERT_EQ(cols.size(), 1u);
+    const auto& c = cols[0];
+    EXPECT_EQ(c.caps.InputReportByteLength(), 1 + 11 + 1);
+    ASSERT_EQ(c.valueCaps[0].size(), 2u);
+    EXPECT_EQ(c.valueCaps[0][0].bitSize, 88);
+
+    const uint8_t report[] = {8, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x5A};
+    auto items = BuildDataItems(c, HidReportType::Input);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(CHidChannel::UnpackReport(HidReportType::Input, report, sizeof report, items.data(), 2, &c));
+    EXPECT_EQ(items[0].status, HIDP_STATUS_NOT_IMPLEMENTED);
+    EXPECT_FALSE(items[0].isSet);
+    EXPECT_TRUE(items[1].isSet);
+    EXPECT_EQ(items[1].rawValue, 0x5Au);
+    int32_t scaled = 0;
+    EXPECT_EQ(HidGetScaledUsageValue(HidReportType::Input, 0xFF00, 0x20, &scaled, c, report, sizeof report),
+              HIDP_STATUS_NOT_IMPLEMENTED);
 }
 
 // Every button item holds a usage list as long as all the page's button slots together, so a

@@ -107,5 +107,7 @@ TEST_F(MainWndTest, ExitClosesTheWindowAndStopsDiscovery) {
     m_window.SendMessage(kWmMenuClick, 0, reinterpret_cast<LPARAM>(&exit));
     ASSERT_TRUE(WaitFor([&] { return !m_window.IsWindow(); }));
     EXPECT_EQ(capture.Count(L"抓取设备线程设定退出"), 1u);
-    EXPECT_EQ(capture.Count(L"所有对象处于激发状态"), 1u);
+    EXPECT_EQ(capture.Count(L"同步灯光线程设定退出"), 1u);
+    // One outcome line per started worker: discovery and the synchronised lighting.
+    EXPECT_EQ(capture.Count(L"所有对象处于激发状态"), 2u);
 }

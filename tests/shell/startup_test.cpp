@@ -124,44 +124,90 @@ TEST(TrayMenuAnchor, KeepsTheMenuOffThePanel) {
     }
 }
 
-// The program itself, twice: the second start tells the first and exits with 0.
-TEST(SecondInstance, ExitsWithZeroAndTheFirstComesToTheFront) {
-    TempDir home;
-    const std::string runtime = (home.Path() / "run").string();
-    mkdir(runtime.c_str(), 0700);
-    const std::string env = "QT_QPA_PLATFORM=offscreen PX300_DEBUG=1 XDG_RUNTIME_DIR=" + runtime +
-                            " XDG_CONFIG_HOME=" + home.Str() + "/cfg PX300_VIRTUAL_DIR=" + home.Str() +
-                            "/virtual HOME=" + home.Str() + " ";
-    const std::string program = PX300_BINARY_DIR "/shell/px300";
-    const std::string log = home.Str() + "/first.log";
-    const pid_t first = fork();
-    if (first == 0) {
-        execl("/bin/sh", "sh", "-c", ("exec env " + env + program + " 2>" + log).c_str(), nullptr);
-        _exit(127);
+// The program itself in a folder of its own, with its debug lines in a log.
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override { mkdir(m_runtime.c_str(), 0700); }
+    void TearDown() override {
+        for (pid_t pid : {m_first, m_listen}) {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
     }
-    auto logText = [&] {
-        std::ifstream in(log);
+
+    // Starts a child with the folder's environment, its standard output in stdoutFile.
+    pid_t Start(const std::string& command, const std::string& stdoutFile = "/dev/null") {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c",
+                  ("exec env " + m_env + command + " >" + stdoutFile + " 2>>" + m_log).c_str(), nullptr);
+            _exit(127);
+        }
+        return pid;
+    }
+
+    static std::string Text(const std::string& path) {
+        std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
-    };
-    for (int i = 0; i < 1500 && logText().find("windowinit") == std::string::npos; ++i)
-        SleepMs(20);
-    ASSERT_NE(logText().find("windowinit"), std::string::npos) << logText();
+    }
+
+    std::string LogText() const { return Text(m_log); }
+
+    // Waits until the file holds needle; false when it does not within the limit.
+    static bool WaitFor(const std::string& path, const std::string& needle, int limitMs = 30000) {
+        for (int waited = 0; waited < limitMs && Text(path).find(needle) == std::string::npos; waited += 20)
+            SleepMs(20);
+        return Text(path).find(needle) != std::string::npos;
+    }
+
+    // Ends a child with SIGTERM; its exit status, -1 when it did not exit normally.
+    static int End(pid_t& pid) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, 0);
+        pid = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempDir m_home;
+    const std::string m_runtime = (m_home.Path() / "run").string();
+    const std::string m_env = "QT_QPA_PLATFORM=offscreen PX300_DEBUG=1 XDG_RUNTIME_DIR=" + m_runtime +
+                              " XDG_CONFIG_HOME=" + m_home.Str() + "/cfg PX300_VIRTUAL_DIR=" + m_home.Str() +
+                              "/virtual HOME=" + m_home.Str() + " ";
+    const std::string m_program = PX300_BINARY_DIR "/shell/px300";
+    const std::string m_log = m_home.Str() + "/first.log";
+    pid_t m_first = -1;
+    pid_t m_listen = -1;
+};
+
+// Twice: the second start tells the first and exits with 0.
+TEST_F(ProgramRun, ASecondInstanceExitsWithZeroAndTheFirstComesToTheFront) {
+    m_first = Start(m_program);
+    ASSERT_TRUE(WaitFor(m_log, "windowinit")) << LogText();
 
     const uint64_t start = GetTickCount64();
-    const int second = std::system(("env " + env + program + " 2>/dev/null").c_str());
+    const int second = std::system(("env " + m_env + m_program + " 2>/dev/null").c_str());
     EXPECT_TRUE(WIFEXITED(second));
     EXPECT_EQ(WEXITSTATUS(second), 0);
     EXPECT_LT(GetTickCount64() - start, 20000u);
-    for (int i = 0; i < 500 && logText().find("，0d1d") == std::string::npos; ++i)
-        SleepMs(20);
-    EXPECT_NE(logText().find("，0d1d"), std::string::npos) << logText();  // identity message, lParam 1
+    EXPECT_TRUE(WaitFor(m_log, "，0d1d", 10000)) << LogText();  // identity message, lParam 1
 
-    kill(first, SIGTERM);  // closes like the tray menu's exit
-    int status = 0;
-    waitpid(first, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(logText().find("退出测试"), std::string::npos);
+    EXPECT_EQ(End(m_first), 0);  // SIGTERM closes like the tray menu's exit
+    EXPECT_NE(LogText().find("退出测试"), std::string::npos);
+}
+
+// What other processes hear: the window's start says this program now drives the lights, also to a
+// listener that connects after it.
+TEST_F(ProgramRun, AListenerHearsThatTheProgramDrivesTheLights) {
+    m_first = Start(m_program);
+    ASSERT_TRUE(WaitFor(m_log, "windowinit")) << LogText();
+    const std::string heard = m_home.Str() + "/heard.txt";
+    m_listen = Start(PX300_BINARY_DIR "/tools/px300ctl/px300ctl listen", heard);
+    EXPECT_TRUE(WaitFor(heard, "{4695579F-999A-41d4-9FAF-EFFCE93EBF16} 1 1\n", 10000)) << Text(heard);
+    EXPECT_EQ(End(m_listen), 0);
+    EXPECT_EQ(End(m_first), 0);
 }

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "platform/app_identity.h"
 #include "platform/debug.h"
+#include "platform/local_broadcast.h"
 #include "platform/local_endpoint.h"
 #include "platform/single_instance.h"
 #include "platform/tick.h"
@@ -105,13 +107,18 @@ TEST(LocalFrames, MalformedFramesAreRefused) {
     EXPECT_EQ(out.payload, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST(LocalEndpoint, DeliversFramesAndSurvivesBadOnes) {
+// An endpoint that runs, with a log of the frames it takes in.
+class LocalEndpointRunning : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(endpoint.Start(path, log.Handler())); }
+
     TempFolder folder;
     const std::string path = folder.path + "/ep.socket";
     FrameLog log;
     CLocalEndpoint endpoint;
-    ASSERT_TRUE(endpoint.Start(path, log.Handler()));
+};
 
+TEST_F(LocalEndpointRunning, DeliversFramesAndSurvivesBadOnes) {
     CDebugCapture capture;
     EXPECT_TRUE(SendRaw(path, {'n', 'o', 'p', 'e'}));
     std::vector<uint8_t> huge(kMaxLocalPayload + 1024, 0);
@@ -151,6 +158,70 @@ TEST(LocalEndpoint, OnePathOneListenerAndAStaleSocketFileIsReplaced) {
     EXPECT_LT(GetTickCount64() - start, 500u);
     EXPECT_FALSE(SendLocalFrame(path, LocalFrame{L"x", 0, 0, 0, {}}, 100));
     EXPECT_NE(access(path.c_str(), F_OK), 0);  // the socket file is gone
+}
+
+// The frames a connection to an endpoint has received by now (waits up to limitMs for count).
+std::vector<LocalFrame> Heard(int fd, size_t count, int limitMs = 2000) {
+    std::vector<LocalFrame> frames;
+    std::vector<uint8_t> buffer;
+    const uint64_t deadline = GetTickCount64() + limitMs;
+    while (frames.size() < count && GetTickCount64() < deadline) {
+        LocalFrame frame;
+        if (ReceiveLocalFrame(fd, buffer, frame) == LocalReceive::Frame) {
+            frames.push_back(frame);
+        } else {
+            SleepMs(5);
+        }
+    }
+    return frames;
+}
+
+std::vector<std::wstring> Lines(const std::vector<LocalFrame>& frames) {
+    std::vector<std::wstring> lines;
+    for (const auto& f : frames) {
+        lines.push_back((f.name.empty() ? std::to_wstring(f.number) : f.name) + L" " + std::to_wstring(f.wParam) +
+                        L" " + std::to_wstring(f.lParam));
+    }
+    return lines;
+}
+
+TEST_F(LocalEndpointRunning, BroadcastsReachEveryConnectionAndALateOneGetsTheLatestOfEachMessage) {
+    const int early[2] = {ConnectLocalEndpoint(path), ConnectLocalEndpoint(path)};
+    ASSERT_TRUE(early[0] >= 0 && early[1] >= 0);
+    // A connection also sends; once the endpoint has a frame from each, it has read both requests.
+    const std::vector<uint8_t> bytes = EncodeLocalFrame(LocalFrame{L"", 3093, 0, 0, {}});
+    for (int fd : early) {
+        ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(log.mutex);
+            return log.frames.size() == 2;
+        },
+        2000));
+    const uint32_t lights = RegisterWindowMessage(L"px300 test lights");
+    ASSERT_TRUE(BroadcastMessage(lights, 1, 1));
+    ASSERT_TRUE(BroadcastMessage(3090, 2, -1));
+    ASSERT_TRUE(BroadcastMessage(lights, 1, 0));
+    const std::vector<std::wstring> all = {L"px300 test lights 1 1", L"3090 2 -1", L"px300 test lights 1 0"};
+    for (int fd : early) {
+        EXPECT_EQ(Lines(Heard(fd, 3)), all);
+    }
+    const int late = ConnectLocalEndpoint(path);
+    ASSERT_GE(late, 0);
+    std::vector<std::wstring> latest = Lines(Heard(late, 2));
+    std::sort(latest.begin(), latest.end());
+    EXPECT_EQ(latest, (std::vector<std::wstring>{L"3090 2 -1", L"px300 test lights 1 0"}));
+    EXPECT_TRUE(Heard(late, 1, 50).empty()) << "nothing older";
+
+
+    LocalFrame big{L"", 3090, 0, 0, std::vector<uint8_t>(kMaxLocalPayload + 1)};
+    EXPECT_FALSE(endpoint.Broadcast(big));
+    endpoint.Stop();
+    EXPECT_FALSE(BroadcastMessage(lights, 1, 1));
+    for (int fd : {early[0], early[1], late}) {
+        close(fd);
+    }
 }
 
 class CBridgeTest : public ::testing::Test {
@@ -201,6 +272,15 @@ TEST_F(CBridgeTest, TheFirstInstanceEndingFreesTheLock) {
     EXPECT_TRUE(second.Acquire());
     CSingleInstance nowhere(kAppIdentity, "");
     EXPECT_TRUE(nowhere.Acquire());  // cannot check: runs
+}
+
+TEST_F(CBridgeTest, WithoutARuntimeFolderNoEndpointIsStarted) {
+    CSingleInstance nowhere(kAppIdentity, "");
+    EXPECT_EQ(nowhere.EndpointPath(), "");
+    EXPECT_EQ(LocalRuntimePath(kAppIdentity, "", ".lock"), "");
+    CLocalMessageBridge bridge(window);
+    EXPECT_FALSE(bridge.Start(nowhere.EndpointPath()));
+    EXPECT_NE(access(("/" + WideToUtf8(kAppIdentity) + ".socket").c_str(), F_OK), 0);
 }
 
 TEST_F(CBridgeTest, PlainNumbersPassOnlyThroughTheFilterAndCopyDataKeepsItsBytes) {

@@ -127,7 +127,14 @@ TEST_F(MessagesTest, ASenderWaitingOnAClosingWindowGoesOnWithZero) {
 }
 
 TEST_F(MessagesTest, AWorkerWaitingInSendMessageStopsWhenTheUiThreadStopsIt) {
-    // The UI thread stops the worker without pumping messages: the send must give way to the stop.
+    // The UI thread stops the worker without pumping messages: the send must give way to the stop,
+    // and the message it gave up on is never handled (its arguments may have pointed at its stack).
+    bool reached = false;
+    window.onMessage = [&](uint32_t msg, WPARAM, LPARAM, bool& handled) -> LRESULT {
+        reached = reached || msg == kTestMsg;
+        handled = msg == kTestMsg;
+        return 7;
+    };
     CWorkerThread worker(L"sender");
     LRESULT result = -1;
     worker.Start([&](const ThreadParam&) { result = window.SendMessage(kTestMsg, 1, 2); });
@@ -136,6 +143,36 @@ TEST_F(MessagesTest, AWorkerWaitingInSendMessageStopsWhenTheUiThreadStopsIt) {
     }
     EXPECT_TRUE(worker.Stop(1000));
     EXPECT_EQ(result, 0);
+    CUiApplication::DoEvents();
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(window.PendingSendCount(), 0u);
+}
+
+TEST_F(MessagesTest, ASenderStoppedWhileItsMessageIsHandledWaitsForTheHandler) {
+    CWorkerThread worker(L"sender");
+    std::atomic<bool> senderReturned{false};
+    bool returnedDuringHandler = true;
+    window.onMessage = [&](uint32_t msg, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        if (msg != kTestMsg) {
+            return 0;
+        }
+        const int value = *reinterpret_cast<const int*>(lParam);
+        worker.StopEvent()->Set();  // the stop comes while the handler may still use the sender's data
+        SleepMs(50);
+        returnedDuringHandler = senderReturned;
+        handled = true;
+        return value;
+    };
+    LRESULT result = -1;
+    worker.Start([&](const ThreadParam&) {
+        const int onStack = 42;
+        result = window.SendMessage(kTestMsg, 0, reinterpret_cast<LPARAM>(&onStack));
+        senderReturned = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return senderReturned.load(); }));
+    EXPECT_TRUE(worker.Stop(1000));
+    EXPECT_FALSE(returnedDuringHandler);
+    EXPECT_EQ(result, 42);
 }
 
 TEST_F(MessagesTest, PostedMessagesArriveInOrderOnTheUiThread) {

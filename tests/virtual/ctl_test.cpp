@@ -69,7 +69,7 @@ TEST(VirtualProgram, ServesUntilSigtermAndIsControlledFromAnotherProcess) {
 
     const Outcome dump = RunProgram({"ctl", "--dir", d, "dump", "keyboard", "info"});
     EXPECT_EQ(dump.status, 0);
-    EXPECT_EQ(dump.output.substr(0, 18), "07 01 01 01 aa aa ") << dump.output;
+    EXPECT_EQ(dump.output.substr(0, 18), "07 01 01 04 aa aa ") << dump.output;
     EXPECT_EQ(RunProgram({"ctl", "--dir", d, "unplug", "keyboard"}).status, 0);
     EXPECT_FALSE(fs::exists(dir.Path() / "keyboard-if1.hid"));
     const Outcome again = RunProgram({"ctl", "--dir", d, "unplug", "keyboard"});

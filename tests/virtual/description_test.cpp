@@ -78,11 +78,14 @@ TEST_P(EveryDevice, HostFindsTheCommandAndEventReports) {
         }
     }
     if (device.commandReportId != 0) {
-        ASSERT_EQ(collections.size(), 4u);
-        const HidPreparsedData& vendor = collections[3];
-        EXPECT_EQ(vendor.reportIds, std::vector<uint8_t>{device.commandReportId});
-        EXPECT_EQ(vendor.caps.InputReportByteLength(), kPacketSize);
-        EXPECT_EQ(vendor.caps.OutputReportByteLength(), kPacketSize);
+        // The last collection: the vendor collection, or the headset's only one.
+        const HidPreparsedData& command = collections.back();
+        EXPECT_TRUE(command.HasReportId(device.commandReportId));
+        if (collections.size() > 1) {
+            EXPECT_EQ(command.reportIds, std::vector<uint8_t>{device.commandReportId});
+        }
+        EXPECT_EQ(command.caps.InputReportByteLength(), kPacketSize);
+        EXPECT_EQ(command.caps.OutputReportByteLength(), kPacketSize);
     }
     if (device.eventReportId != 0) {
         const auto consumer =
@@ -130,6 +133,8 @@ TEST_P(EveryDevice, MemoriesFollowTheInformationBlock) {
         const VirtualDeviceDescription* cable = FindVirtualDevice(device.cableWord);
         ASSERT_NE(cable, nullptr);
         EXPECT_EQ(KeyCount(*cable), keys);
+        // Both sides share the memory of whichever is served first: it must not matter which.
+        EXPECT_EQ(FactoryMemory(device), FactoryMemory(*cable));
     }
 }
 

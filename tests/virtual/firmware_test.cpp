@@ -75,7 +75,16 @@ const CommandCase kCommandCases[] = {
     {"unknown_ff", "keyboard", true, 0xFF, 0, 0, 0xFF, 0xFF, kNoData},
     {"link_query_on_cable", "keyboard", true, 0xAA, 0, 0, 0xAA, 0xFF, kNoData},
     {"receiver_chunk_limit_write", "keyboard-receiver", true, 6, 25, 0, 6, 0xFF, kNoData},
-    {"receiver_shoot_56", "keyboard-receiver", true, 23, 56, 0, 23, 0x00, kNoData},
+    {"receiver_shoot_56", "mouse-receiver", true, 23, 56, 0, 23, 0x00, kNoData},
+    {"receiver_key_light_mask_56", "keyboard-receiver", true, 11, 56, 0, 11, 0x00, kNoData},
+    {"receiver_status_56", "mouse-receiver", true, 26, 56, 0, 26, 0x00, kNoData},
+    {"status_offset_at_end", "mouse", true, 26, 1, 6, 26, 0xFF, kNoData},
+    {"status_length_57", "mouse", true, 26, 57, 0, 26, 0xFF, kNoData},
+    {"shoot_on_keyboard", "keyboard", true, 23, 8, 0, 23, 0xFF, kNoData},
+    {"shoot_on_keyboard_receiver", "keyboard-receiver", true, 23, 8, 0, 23, 0xFF, kNoData},
+    {"key_light_mask_on_mouse", "mouse", true, 11, 21, 0, 11, 0xFF, kNoData},
+    {"key_light_mask_on_mousepad", "mousepad", true, 11, 21, 0, 11, 0xFF, kNoData},
+    {"macro_on_mousepad", "mousepad", true, 21, 8, 0, 21, 0xFF, kNoData},
     {"unreachable_read", "keyboard-receiver", false, 5, 8, 0, 0xAA, 0x00, kNoData},
     {"unreachable_begin", "keyboard-receiver", false, 1, 0, 0, 0xAA, 0x00, kNoData},
 };
@@ -129,22 +138,26 @@ TEST(Firmware, UnreachableDeviceKeepsItsMemory) {
 // Every write command lands at its offset and nowhere else.
 struct WriteCase {
     const char* name;
+    const char* device;
     uint8_t command;
     uint16_t offset;
     MemoryArea area;
 };
 
 const WriteCase kWriteCases[] = {
-    {"settings", 6, 1000, MemoryArea::Settings},     {"keytable", 9, 56, MemoryArea::KeyTable},
-    {"key_light_mask", 11, 3 * 5, MemoryArea::Mask}, {"light_frame", 18, 504, MemoryArea::Light},
-    {"macro", 21, 4090, MemoryArea::Macro},          {"shoot", 23, 2912, MemoryArea::Shoot},
+    {"settings", "keyboard", 6, 1000, MemoryArea::Settings},
+    {"keytable", "keyboard", 9, 56, MemoryArea::KeyTable},
+    {"key_light_mask", "keyboard", 11, 3 * 5, MemoryArea::Mask},
+    {"light_frame", "keyboard", 18, 504, MemoryArea::Light},
+    {"macro", "keyboard", 21, 4090, MemoryArea::Macro},
+    {"shoot", "mouse", 23, 2912, MemoryArea::Shoot},
 };
 
 class FirmwareWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(FirmwareWrite, StoresThePayloadAtItsOffset) {
     const WriteCase& c = GetParam();
-    Device device("keyboard");
+    Device device(c.device);
     std::vector<uint8_t> expected = device.Area(c.area);
     const std::vector<uint8_t> payload = Bytes({0xDE, 0xAD, 0xBE, 0xEF, 0x42, 0x17});
     std::copy(payload.begin(), payload.end(), expected.begin() + c.offset);
@@ -157,7 +170,7 @@ TEST_P(FirmwareWrite, StoresThePayloadAtItsOffset) {
 
 TEST_P(FirmwareWrite, RefusesAWritePastTheEndAndChangesNothing) {
     const WriteCase& c = GetParam();
-    Device device("keyboard");
+    Device device(c.device);
     const std::vector<uint8_t> before = device.Area(c.area);
     const uint16_t offset = static_cast<uint16_t>(before.size() - 2);
     const Report reply =
@@ -169,6 +182,66 @@ TEST_P(FirmwareWrite, RefusesAWritePastTheEndAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirmwareWrite, testing::ValuesIn(kWriteCases),
                          [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+// The host reads the status block with the count it wants, up to a whole packet: the device answers
+// with the bytes it has and zeros after them, on the cable and through the receiver alike.
+TEST(Firmware, StatusReadsReturnTheBytesTheDeviceHas) {
+    for (const char* word : {"mousepad", "mouse", "mouse-receiver", "keyboard-receiver"}) {
+        Device device(word);
+        const std::vector<uint8_t>& status = device.Area(MemoryArea::Status);
+        ASSERT_EQ(status.size(), 6u) << word << ": the power status block";
+        for (const auto& [length, offset] :
+             {std::pair{56, 0}, std::pair{6, 0}, std::pair{24, 2}, std::pair{1, 5}}) {
+            const Report reply = device.firmware.HandleReport(
+                CommandRequest(26, static_cast<uint8_t>(length), static_cast<uint16_t>(offset)));
+            ASSERT_EQ(reply.size(), 64u);
+            ASSERT_EQ(reply[7], 0x00) << word << " " << length << "@" << offset;
+            std::vector<uint8_t> expected(status.begin() + offset, status.end());
+            expected.resize(length, 0);
+            EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 8 + length), expected)
+                << word << " " << length << "@" << offset;
+        }
+    }
+    Device headset("headset");
+    EXPECT_EQ(headset.firmware.HandleReport(CommandRequest(26, 6, 0)).at(7), 0xFF) << "no status block";
+}
+
+// A profile switch made on the device: settings byte 0 names the profile and the device sends the
+// usage its host listens for (the mouse with the new profile's DPI stage from byte 12 of its block:
+// profile p is at stage p + 1 from the factory).
+TEST(Firmware, ProfileSwitchStoresTheProfileAndNamesItsEvent) {
+    struct SwitchCase {
+        const char* device;
+        unsigned profile;
+        uint16_t usage;
+    };
+    for (const SwitchCase& c : {SwitchCase{"keyboard", 2, 0x1002}, SwitchCase{"keyboard-receiver", 3, 0x1003},
+                                SwitchCase{"mouse", 2, 0x1132}, SwitchCase{"mouse-receiver", 0, 0x1110},
+                                SwitchCase{"mousepad", 1, 0x0401}, SwitchCase{"headset", 3, 0x0401}}) {
+        Device device(c.device);
+        const std::vector<uint8_t>& settings = device.Area(MemoryArea::Settings);
+        std::vector<uint8_t> expected = settings;
+        expected[0] = static_cast<uint8_t>(c.profile);
+        uint16_t usage = 0;
+        std::string error;
+        ASSERT_TRUE(device.firmware.SwitchProfile(c.profile, usage, error)) << c.device << ": " << error;
+        EXPECT_EQ(usage, c.usage) << c.device;
+        EXPECT_EQ(settings, expected) << c.device;
+    }
+}
+
+TEST(Firmware, ProfileSwitchRefusesAProfileTheDeviceLacks) {
+    Device device("mouse");
+    const std::vector<uint8_t> before = device.Area(MemoryArea::Settings);
+    ASSERT_EQ(device.description.info[3], 4) << "four on-board profiles";
+    for (unsigned profile : {4u, 15u, 16u, 1000u}) {
+        uint16_t usage = 0;
+        std::string error;
+        EXPECT_FALSE(device.firmware.SwitchProfile(profile, usage, error)) << profile;
+        EXPECT_NE(error.find("0 to 3"), std::string::npos) << error;
+    }
+    EXPECT_EQ(device.Area(MemoryArea::Settings), before);
+}
 
 TEST(Firmware, BadChecksumIsAnsweredFeAndNotCarriedOut) {
     Device device("keyboard");

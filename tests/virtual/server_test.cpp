@@ -100,6 +100,36 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+std::vector<uint8_t> LightReport(uint8_t selector, uint8_t lightRegister, uint8_t first) {
+    std::vector<uint8_t> report(17, 0);
+    report[0] = 0xFF;
+    report[1] = selector;
+    report[2] = lightRegister;
+    for (size_t i = 4; i < report.size(); ++i) {
+        report[i] = static_cast<uint8_t>(first + i);
+    }
+    return report;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    for (uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, text.empty() ? "%02x" : " %02x", b);
+        text += hex;
+    }
+    return text;
+}
+
 TEST_F(ServerTest, ServesEachInterfaceWithItsIdentityAndStopRemovesEverything) {
     StartServer({"keyboard", "keyboard-receiver"});
     EXPECT_EQ(Entries(), (std::vector<std::string>{"control.sock", "keyboard-if1.hid", "keyboard-if1.sock",
@@ -171,13 +201,7 @@ TEST_F(ServerTest, LogsEveryReportReceivedAndSent) {
     ASSERT_EQ(client.Receive(), Bytes({3, 0xE9, 0x00}));
 
     auto line = [](char direction, const std::vector<uint8_t>& bytes) {
-        std::string text(1, direction);
-        for (uint8_t b : bytes) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, " %02x", b);
-            text += hex;
-        }
-        return text + "\n";
+        return std::string(1, direction) + " " + Hex(bytes) + "\n";
     };
     EXPECT_EQ(ReadFile(LogPath()), line('>', request) + line('<', reply) + line('>', Bytes({2, 1})) +
                                        line('>', end) + line('<', endReply) + line('<', Bytes({3, 0xE9, 0})));
@@ -220,7 +244,8 @@ TEST_F(ServerTest, ControlCommandsReportTheirFailures) {
     StartServer({"keyboard"});
     for (const char* command : {"", "bogus", "unplug", "unplug mouse-nothing", "unplug keyboard-receiver",
                                 "reachable keyboard no", "dump keyboard flash", "event keyboard 0x10000",
-                                "fault keyboard late 1", "fault keyboard no-reply -1"}) {
+                                "fault keyboard late 1", "fault keyboard no-reply -1", "profile keyboard",
+                                "profile keyboard 16", "profile keyboard x", "profile keyboard 4"}) {
         EXPECT_EQ(m_server->Control(command).rfind("error: ", 0), 0u) << command;
     }
 }
@@ -260,22 +285,75 @@ TEST_F(ServerTest, ReplacesAStaleSocketButNotALiveServer) {
     EXPECT_EQ(client.Receive().size(), 64u);
 }
 
-TEST_F(ServerTest, HeadsetTakesItsOutputReportsAndSendsConsumerEvents) {
+// The headset's one consumer collection carries its volume-key events, the command protocol over its
+// settings memory, and the light reports, of which the last per register is kept.
+TEST_F(ServerTest, HeadsetSpeaksTheCommandProtocolAndKeepsItsLightReports) {
     StartServer({"headset"});
     Client client(Socket("headset-if3"));
-    std::vector<uint8_t> light(17, 0);
-    light[0] = 0xFF;
-    light[1] = 0x22;
-    light[2] = 0xAA;
-    light[4] = 0x80;
-    ASSERT_TRUE(client.Send(light));
     ASSERT_TRUE(client.Send(CommandRequest(1)));
-    EXPECT_TRUE(client.Receive(100).empty()) << "the audio chip speaks no command protocol";
+    std::vector<uint8_t> reply = client.Receive();
+    ASSERT_EQ(reply.size(), 64u);
+    EXPECT_EQ(reply[3], 1);
+    EXPECT_EQ(reply[7], 0);
+    const std::vector<uint8_t> block = Bytes({0, 4, 3, 1, 0, 1, 0x12, 0x34, 0x56});
+    ASSERT_TRUE(client.Send(CommandRequest(6, static_cast<uint8_t>(block.size()), 0, block)));
+    reply = client.Receive();
+    ASSERT_EQ(reply.size(), 64u);
+    EXPECT_EQ(reply[7], 0);
+    EXPECT_EQ(m_server->Control("dump headset settings").substr(0, 26), Hex(block));
+    ASSERT_TRUE(client.Send(CommandRequest(18, 6, 0, Bytes({1, 2, 3, 4, 5, 6}))));
+    EXPECT_EQ(client.Receive().at(7), 0xFF) << "live light goes out as light reports only";
+
+    const std::vector<uint8_t> first = LightReport(0x22, 0xAA, 0x10), last = LightReport(0x22, 0xAA, 0x40),
+                               blueHigh = LightReport(0x44, 0xAF, 0x70);
+    std::vector<uint8_t> shorter = LightReport(0x22, 0xAB, 0x20);
+    shorter.pop_back();
+    const std::vector<uint8_t> strayRegister = LightReport(0x22, 0xB0, 0x30),
+                               straySelector = LightReport(0x33, 0xAA, 0x30);
+    for (const auto& report : {first, last, blueHigh, strayRegister, straySelector, shorter}) {
+        ASSERT_TRUE(client.Send(report));
+    }
+    ASSERT_TRUE(client.Send(CommandRequest(2)));  // answered once every report before it is handled
+    EXPECT_EQ(client.Receive().at(3), 2) << "light reports are not answered";
     ASSERT_EQ(m_server->Control("event headset 0xe9"), "");
     EXPECT_EQ(client.Receive(), Bytes({1, 0xE9, 0x00}));
-    EXPECT_EQ(ReadFile(LogPath()).rfind("> ff 22 aa 00 80 00", 0), 0u);
-    EXPECT_EQ(m_server->Control("dump headset settings").rfind("error: ", 0), 0u);
-    EXPECT_EQ(m_server->Control("fault headset no-reply 1").rfind("error: ", 0), 0u);
+    const std::vector<std::string> light = Lines(m_server->Control("dump headset light"));
+    ASSERT_EQ(light.size(), 12u) << "one line per register";
+    EXPECT_EQ(light[0], Hex(last)) << "selector 0x22, register 0xAA: the last report";
+    EXPECT_EQ(light[11], Hex(blueHigh)) << "selector 0x44, register 0xAF";
+    for (size_t i = 1; i < 11; ++i) {
+        EXPECT_EQ(light[i], Hex(std::vector<uint8_t>(17, 0))) << "register slot " << i;
+    }
+    EXPECT_EQ(m_server->Control("fault headset no-reply 1"), "");
+    EXPECT_EQ(m_server->Control("dump headset keytable").rfind("error: ", 0), 0u);
+}
+
+// ctl profile: the device's memory changes and its event reaches the interface it was made on; a
+// receiver that cannot reach the device passes no event, though the device switched.
+TEST_F(ServerTest, ProfileSwitchChangesTheMemoryAndSendsTheEvent) {
+    StartServer({"mouse", "mouse-receiver", "mousepad"});
+    Client mouse(Socket("mouse-if1")), receiver(Socket("mouse-receiver-if1")), pad(Socket("mousepad-if1"));
+    for (const Client* client : {&mouse, &receiver, &pad}) {  // accepted once a request is answered
+        ASSERT_TRUE(client->Send(CommandRequest(1)));
+        ASSERT_EQ(client->Receive().size(), 64u);
+    }
+    ASSERT_EQ(m_server->Control("profile mouse 0"), "");
+    EXPECT_EQ(mouse.Receive(), Bytes({3, 0x10, 0x11})) << "profile 0 at its stage 1";
+    ASSERT_EQ(m_server->Control("profile mouse-receiver 2"), "");
+    EXPECT_EQ(receiver.Receive(), Bytes({3, 0x32, 0x11})) << "profile 2 at its stage 3";
+    EXPECT_EQ(m_server->Control("dump mouse settings").substr(0, 2), "02") << "one memory for both sides";
+    ASSERT_EQ(m_server->Control("reachable mouse-receiver no"), "");
+    ASSERT_EQ(m_server->Control("profile mouse-receiver 3"), "");
+    EXPECT_TRUE(receiver.Receive(100).empty());
+    EXPECT_EQ(m_server->Control("dump mouse-receiver settings").substr(0, 2), "03");
+    ASSERT_EQ(m_server->Control("profile mousepad 1"), "");
+    EXPECT_EQ(pad.Receive(), Bytes({3, 0x01, 0x04})) << "the pad asks the host to read its settings back";
+    EXPECT_EQ(m_server->Control("dump mousepad settings").substr(0, 2), "01");
+
+    ASSERT_EQ(m_server->Control("unplug mousepad"), "");
+    EXPECT_EQ(m_server->Control("profile mousepad 2"), "error: mousepad is not plugged in");
+    EXPECT_EQ(m_server->Control("profile mouse 4"), "error: mouse has on-board profiles 0 to 3");
+    EXPECT_EQ(m_server->Control("dump mousepad settings").substr(0, 2), "01");
 }
 
 TEST_F(ServerTest, TheLongestLatencyStillDeliversReports) {

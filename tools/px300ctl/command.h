@@ -24,3 +24,7 @@ int UsageError(const char* usage, const std::string& problem = {});
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& out);
 // A string of hex digits (even count, no separators) into bytes.
 bool ParseHexBytes(const std::string& text, std::vector<unsigned char>& out);
+
+// Blocks SIGINT and SIGTERM for the whole process and returns a signalfd that becomes readable when
+// one comes, for waits that end on an interrupt; -1 (with a message on stderr) when it cannot.
+int InterruptFd();

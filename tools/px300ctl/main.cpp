@@ -1,3 +1,7 @@
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,19 @@ int PrintUsage(FILE* out) {
 
 CommandRegistration::CommandRegistration(const char* word, CommandFn fn, const char* usage) {
     Commands()[word] = Entry{fn, usage};
+}
+
+int InterruptFd() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const int fd = signalfd(-1, &signals, SFD_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "px300ctl: cannot wait for signals\n");
+    }
+    return fd;
 }
 
 int UsageError(const char* usage, const std::string& problem) {

@@ -12,10 +12,12 @@ const char* const kControlUsage =
     "dump DEVICE info|settings|keytable|extra|macro|shoot|status|light|mask\n"
     "event DEVICE USAGE\n"
     "fault DEVICE no-reply|status-ff|status-fe COUNT\n"
-    "reachable DEVICE yes|no";
+    "reachable DEVICE yes|no\n"
+    "profile DEVICE N   (switches the on-board profile on the device, which sends its event)";
 
 namespace {
 constexpr unsigned long kMaxFaultCount = 1000000;
+constexpr unsigned long kMaxProfile = 15;
 
 struct VerbForm {
     const char* word;
@@ -27,7 +29,7 @@ constexpr VerbForm kForms[] = {
     {"list", ControlVerb::List, 1},           {"plug", ControlVerb::Plug, 2},
     {"unplug", ControlVerb::Unplug, 2},       {"dump", ControlVerb::Dump, 3},
     {"event", ControlVerb::Event, 3},         {"fault", ControlVerb::Fault, 4},
-    {"reachable", ControlVerb::Reachable, 3},
+    {"reachable", ControlVerb::Reachable, 3}, {"profile", ControlVerb::Profile, 3},
 };
 
 constexpr std::pair<const char*, FaultKind> kFaults[] = {
@@ -61,6 +63,12 @@ bool ParseArguments(const std::vector<std::string>& words, ControlCommand& out, 
                 }
             }
             return Refuse(error, "unknown fault: " + words[2]);
+        case ControlVerb::Profile:
+            if (!ParseNumber(words[2], kMaxProfile, number)) {
+                return Refuse(error, "N must be a number from 0 to 15: " + words[2]);
+            }
+            out.profile = static_cast<unsigned>(number);
+            return true;
         case ControlVerb::Reachable:
             out.reachable = words[2] == "yes";
             return out.reachable || words[2] == "no" || Refuse(error, "expected yes or no: " + words[2]);

@@ -7,7 +7,7 @@
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/firmware.h"
 
-enum class ControlVerb { List, Plug, Unplug, Dump, Event, Fault, Reachable };
+enum class ControlVerb { List, Plug, Unplug, Dump, Event, Fault, Reachable, Profile };
 
 struct ControlCommand {
     ControlVerb verb = ControlVerb::List;
@@ -17,6 +17,7 @@ struct ControlCommand {
     FaultKind fault = FaultKind::NoReply;
     unsigned count = 0;
     bool reachable = true;
+    unsigned profile = 0;
 };
 
 // The usage lines of the commands, one per line, each without a program name.

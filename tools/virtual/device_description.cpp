@@ -43,11 +43,25 @@ size_t AreaSize(const VirtualDeviceDescription& device, MemoryArea area) {
         case MemoryArea::Status:
             return device.factoryStatus.size();
         case MemoryArea::Light:
-            return 3 * device.lights;
+            return device.lightReportId != 0 ? kLightReportSlots * kLightReportSize : 3 * device.lights;
         case MemoryArea::Mask:
-            return 3 * KeyCount(device);
+            return device.keyLightMask ? 3 * KeyCount(device) : 0;
     }
     return 0;
+}
+
+int LightReportSlot(uint8_t selector, uint8_t lightRegister) {
+    constexpr uint8_t kFirstRegister = 0xAA;
+    constexpr uint8_t kRegisters = 6;
+    const int bank = selector == 0x22 ? 0 : selector == 0x44 ? 1 : -1;
+    if (bank < 0 || lightRegister < kFirstRegister || lightRegister >= kFirstRegister + kRegisters) {
+        return -1;
+    }
+    return bank * kRegisters + (lightRegister - kFirstRegister);
+}
+
+size_t DumpLineBytes(const VirtualDeviceDescription& device, MemoryArea area) {
+    return area == MemoryArea::Light && device.lightReportId != 0 ? kLightReportSize : 16;
 }
 
 const char* AreaName(MemoryArea area) {
@@ -63,6 +77,16 @@ bool ParseAreaName(std::string_view name, MemoryArea& out) {
     return true;
 }
 
+std::vector<uint8_t> SettingsPattern(size_t size) {
+    // A period of 251 (prime) never lines up with the 24- and 56-byte chunks, so a chunk read at the
+    // wrong offset shows.
+    std::vector<uint8_t> pattern(size);
+    for (size_t i = 0; i < size; ++i) {
+        pattern[i] = static_cast<uint8_t>(1 + i % 251);
+    }
+    return pattern;
+}
+
 DeviceMemory FactoryMemory(const VirtualDeviceDescription& device) {
     DeviceMemory memory;
     for (size_t i = 0; i < kMemoryAreaCount; ++i) {
@@ -72,12 +96,7 @@ DeviceMemory FactoryMemory(const VirtualDeviceDescription& device) {
         std::vector<uint8_t>& target = memory[Index(area)];
         std::copy_n(bytes.begin(), std::min(bytes.size(), target.size()), target.begin());
     };
-    // A period of 251 (prime) never lines up with the 24- and 56-byte chunks, so a chunk read at the
-    // wrong offset shows.
-    std::vector<uint8_t>& settings = memory[Index(MemoryArea::Settings)];
-    for (size_t i = 0; i < settings.size(); ++i) {
-        settings[i] = static_cast<uint8_t>(1 + i % 251);
-    }
+    memory[Index(MemoryArea::Settings)] = SettingsPattern(AreaSize(device, MemoryArea::Settings));
     std::vector<uint8_t>& extra = memory[Index(MemoryArea::Extra)];
     for (size_t i = 0; i < extra.size(); ++i) {
         extra[i] = static_cast<uint8_t>(1 + i % 255);

@@ -16,9 +16,24 @@
 enum class MemoryArea { Info, Settings, KeyTable, Extra, Macro, Shoot, Status, Light, Mask };
 constexpr size_t kMemoryAreaCount = 9;
 
+constexpr size_t kInfoProfilesByte = 3;
 constexpr size_t kInfoKeyCountByte = 5;
 constexpr size_t kInfoMacroUnitsByte = 6;
 constexpr size_t kMacroUnitBytes = 128;
+
+// The headset's light output reports: report id, selector, register, 0, then the register's data.
+// Its light memory keeps the last report of each of its 12 registers (selector 0x22 or 0x44, register
+// 0xAA to 0xAF), one 17-byte slot each in that order, zeros until the first report.
+constexpr size_t kLightReportSize = 17;
+constexpr size_t kLightReportSlots = 12;
+
+// What a device sends on its consumer collection when its on-board profile is switched on the device.
+enum class ProfileEvent {
+    None,          // no on-board profiles to switch
+    Profile,       // high byte 0x10, the profile in the low nibble
+    ProfileStage,  // high byte 0x11, the new profile's current DPI stage in bits 4-7, the profile in 0-3
+    Resync,        // usage 0x0401: the host reads the settings back
+};
 
 struct VirtualDeviceDescription {
     std::string word;  // the DEVICE word of the command line
@@ -29,11 +44,17 @@ struct VirtualDeviceDescription {
 
     uint8_t commandReportId = 0;  // 64-byte command reports; 0: the device has no command protocol
     uint8_t eventReportId = 0;    // input report carrying one 16-bit consumer usage; 0: none
+    uint8_t lightReportId = 0;    // output report carrying one light register; 0: none
     bool receiver = false;        // reached through the 2.4 GHz receiver
     std::string cableWord;        // receivers: the word of the same device on its cable
 
+    ProfileEvent profileEvent = ProfileEvent::None;
+    size_t profileBlockBytes = 0;  // ProfileStage: settings bytes per on-board profile, from offset 0
+    size_t stageByte = 0;          // ProfileStage: the current DPI stage's byte within a profile block
+
     size_t settingsSize = 0;
     size_t shootSize = 0;
+    bool keyLightMask = false;             // keeps a per-key light mask, 3 bytes per key
     size_t lights = 0;                     // light positions, 3 bytes each in a light frame
     std::vector<uint8_t> info;             // information block, kDeviceInfoSize bytes
     std::vector<uint8_t> factorySettings;  // start of the settings memory; the rest is a pattern
@@ -50,6 +71,12 @@ size_t KeyCount(const VirtualDeviceDescription& device);
 // Bytes of an area; 0 when the device does not have it.
 size_t AreaSize(const VirtualDeviceDescription& device, MemoryArea area);
 
+// The slot of a light register in the light memory; -1 for a selector or register the headset lacks.
+int LightReportSlot(uint8_t selector, uint8_t lightRegister);
+
+// Bytes per line when an area is dumped: a light report per line on the headset, else 16.
+size_t DumpLineBytes(const VirtualDeviceDescription& device, MemoryArea area);
+
 const char* AreaName(MemoryArea area);
 // False for a name that is no area.
 bool ParseAreaName(std::string_view name, MemoryArea& out);
@@ -58,4 +85,6 @@ bool ParseAreaName(std::string_view name, MemoryArea& out);
 // contents; settings beyond the factory bytes and the key extra table hold a non-zero pattern so that a
 // read is never mistaken for zeros.
 using DeviceMemory = std::array<std::vector<uint8_t>, kMemoryAreaCount>;
+// The non-zero pattern of the settings memory beyond its factory bytes.
+std::vector<uint8_t> SettingsPattern(size_t size);
 DeviceMemory FactoryMemory(const VirtualDeviceDescription& device);

@@ -1,11 +1,16 @@
 // The virtual devices. Information block bytes: 0-1 firmware version (minor, major), 2 device type
-// code, 3 on-board profiles, 4 light positions, 5 key count, 6 macro capacity in 128-byte units,
-// 9-10 sensor id, 11 DPI step, 12-13 sensor steps, 14-15 DPI base (mouse only; 16-bit little-endian).
+// code, 3 on-board profiles (settings byte 0 is the current one), 4 light positions, 5 key count,
+// 6 macro capacity in 128-byte units, 9-10 sensor id, 11 DPI step, 12-13 sensor steps, 14-15 DPI base
+// (mouse only; 16-bit little-endian).
+#include <algorithm>
+
 #include "tools/virtual/device_description.h"
+#include "tools/virtual/keyboard_layout.h"
 #include "tools/virtual/report_descriptors.h"
 
 namespace {
 constexpr uint8_t kConsumerReportId = 3;
+constexpr size_t kPowerStatusSize = 6;  // charge level, charge state, -, link, -, phone type
 
 struct MouseScale {
     uint16_t sensor = 0;
@@ -20,7 +25,7 @@ std::vector<uint8_t> InfoBlock(uint8_t typeCode, uint8_t lights, uint8_t keys, u
     info[0] = 0x07;
     info[1] = 0x01;
     info[2] = typeCode;
-    info[3] = 1;
+    info[kInfoProfilesByte] = 4;
     info[4] = lights;
     info[kInfoKeyCountByte] = keys;
     info[kInfoMacroUnitsByte] = macroUnits;
@@ -47,16 +52,6 @@ DescriptorBytes MouseInterface() {
                             VendorCommandCollection(kCommandReportId)});
 }
 
-// Every key types a letter, digit or other key of the Keyboard page in turn: position i sends
-// usage 4 + i with no modifier.
-std::vector<uint8_t> KeyboardFactoryKeys(uint8_t keys) {
-    std::vector<uint8_t> table;
-    for (uint8_t i = 0; i < keys; ++i) {
-        table.insert(table.end(), {0x20, 0x00, static_cast<uint8_t>(0x04 + i)});
-    }
-    return table;
-}
-
 // What every device with the command protocol shares; the light count comes from the information
 // block.
 VirtualDeviceDescription CommandDevice(const char* word, DescriptorBytes descriptor,
@@ -70,17 +65,18 @@ VirtualDeviceDescription CommandDevice(const char* word, DescriptorBytes descrip
     d.settingsSize = 4096;
     d.lights = info[4];
     d.info = std::move(info);
-    d.factoryStatus = std::vector<uint8_t>(16, 0);
+    d.factoryStatus = std::vector<uint8_t>(kPowerStatusSize, 0);
     return d;
 }
 
 VirtualDeviceDescription Keyboard() {
-    constexpr uint8_t kKeys = 170;  // 510 bytes of key table, within the 512 the link moves
+    constexpr uint8_t kKeys = kKeyboardKeys;  // 510 bytes of key table, within the 512 the link moves
     VirtualDeviceDescription d =
         CommandDevice("keyboard", KeyboardInterface(), InfoBlock(1, kKeys, kKeys, 32));
     d.vendor = 0x320F;
     d.product = 0x5055;
-    d.shootSize = 4096;
+    d.keyLightMask = true;
+    d.profileEvent = ProfileEvent::Profile;
     // Profile number 0, then profile 0's block: mode code 1, brightness 4, speed 2 (stored 4 - 2),
     // multi-colour, red; polling rate index 3.
     // clang-format off
@@ -88,9 +84,30 @@ VirtualDeviceDescription Keyboard() {
                          0, 0, 0, 0, 0, 0, 0, 0, 0,
                          0, 0, 0, 0, 3, 0, 0, 0};
     // clang-format on
-    d.factoryKeys = KeyboardFactoryKeys(kKeys);
+    d.factoryKeys = KeyboardFactoryKeyTable();
     d.factoryStatus[0] = 100;
     return d;
+}
+
+constexpr size_t kMouseBlockSize = 71;
+
+// On-board profile p's block: light mode 1, brightness 4, speed 2, multi-colour, red; report rate 3;
+// stage p + 1 current; five stages of (16 << i) - 1 + p sensor steps (800 to 12800 DPI for profile 0)
+// with their colours; byte 59 = 1; screen 1920 x 1080. No two profiles' blocks read alike.
+std::vector<uint8_t> MouseProfileBlock(uint8_t p) {
+    constexpr uint8_t kStageColours[5][3] = {
+        {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0x00, 0xFF}};
+    std::vector<uint8_t> block = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, static_cast<uint8_t>(p + 1),
+                                  0};
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t steps = static_cast<uint16_t>((16 << i) - 1 + p);
+        const uint8_t low = steps & 0xFF, high = steps >> 8;
+        block.insert(block.end(), {1, 0, low, high, low, high});
+        block.insert(block.end(), std::begin(kStageColours[i]), std::end(kStageColours[i]));
+    }
+    block.insert(block.end(), {1, 0x80, 0x07, 0x38, 0x04, 0, 0});
+    block.resize(kMouseBlockSize, 0);
+    return block;
 }
 
 VirtualDeviceDescription Mouse() {
@@ -98,18 +115,15 @@ VirtualDeviceDescription Mouse() {
     VirtualDeviceDescription d =
         CommandDevice("mouse", MouseInterface(), InfoBlock(2, 15, 11, 32, MouseScale{0x3389, 50, 520, 50}));
     d.shootSize = 4096;
-    // Profile 0's block: light mode 1, brightness 4, speed 2, multi-colour, red; report rate 3,
-    // stage 1 current; five stages of 800, 1600, 3200, 6400, 12800 DPI in sensor steps with their
-    // colours; byte 59 = 1; screen 1920 x 1080.
-    // clang-format off
-    d.factorySettings = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 3, 1, 0,
-                         1, 0, 15,  0, 15,  0, 0xFF, 0x00, 0x00,
-                         1, 0, 31,  0, 31,  0, 0x00, 0xFF, 0x00,
-                         1, 0, 63,  0, 63,  0, 0x00, 0x00, 0xFF,
-                         1, 0, 127, 0, 127, 0, 0xFF, 0xFF, 0x00,
-                         1, 0, 255, 0, 255, 0, 0xFF, 0x00, 0xFF,
-                         1, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0, 0};
-    // clang-format on
+    d.profileEvent = ProfileEvent::ProfileStage;
+    d.profileBlockBytes = 128;
+    d.stageByte = 12;
+    const size_t profiles = d.info[kInfoProfilesByte];
+    d.factorySettings = SettingsPattern((profiles - 1) * d.profileBlockBytes + kMouseBlockSize);
+    for (size_t p = 0; p < profiles; ++p) {
+        const std::vector<uint8_t> block = MouseProfileBlock(static_cast<uint8_t>(p));
+        std::copy(block.begin(), block.end(), d.factorySettings.begin() + p * d.profileBlockBytes);
+    }
     // The factory codes that identify the eleven buttons: left, right, middle, forward, back,
     // DPI up, down, cycle, game mode, DPI shift 400, fire (interval 120, two shots).
     // clang-format off
@@ -121,10 +135,16 @@ VirtualDeviceDescription Mouse() {
     return d;
 }
 
+// Profile 0, light mode 1, brightness 4, speed 2, multi-colour, red: the 21-byte light block of the
+// mouse pad and the headset.
+std::vector<uint8_t> LightBlockSettings() {
+    return {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
 VirtualDeviceDescription MousePad() {
     VirtualDeviceDescription d = CommandDevice("mousepad", KeyboardInterface(), InfoBlock(3, 15, 0, 0));
-    // Profile 0, light mode 1, brightness 4, speed 2, multi-colour, red.
-    d.factorySettings = {0, 1, 4, 2, 0, 1, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    d.factorySettings = LightBlockSettings();
+    d.profileEvent = ProfileEvent::Resync;
     // Full charge, charging, an iPhone on the pad.
     d.factoryStatus[0] = 100;
     d.factoryStatus[1] = 1;
@@ -132,34 +152,42 @@ VirtualDeviceDescription MousePad() {
     return d;
 }
 
-// The same device seen through its 2.4 GHz receiver, which reports vendor and product 0.
-VirtualDeviceDescription ThroughReceiver(VirtualDeviceDescription cable, uint8_t typeCode) {
+// The same device seen through its 2.4 GHz receiver, which reports vendor and product 0. The device
+// answers through it with its own memory, the information block included, so that the memory both
+// sides share is the same whichever side is served first.
+VirtualDeviceDescription ThroughReceiver(VirtualDeviceDescription cable) {
     cable.cableWord = cable.word;
     cable.word += "-receiver";
     cable.vendor = 0;
     cable.product = 0;
     cable.receiver = true;
-    cable.info[2] = typeCode;
     return cable;
 }
 
-// The headset's audio chip: one consumer collection with the volume-key report and the light output
-// report (report id 0xFF, 16 bytes of selector, register and data). No command protocol.
+// The headset's audio chip: one consumer collection with the volume-key report, the command
+// protocol (its light state lives on board in the pad's 21-byte block) and the light output reports.
+// No key, macro or shoot memory, no battery status; live light goes out as light reports only.
 VirtualDeviceDescription Headset() {
-    VirtualDeviceDescription d;
-    d.word = "headset";
+    constexpr uint8_t kEventReportId = 1;
+    constexpr uint8_t kLightReportId = 0xFF;
+    VirtualDeviceDescription d =
+        CommandDevice("headset", HeadsetCollection(kEventReportId, kCommandReportId, kLightReportId),
+                      InfoBlock(7, 13, 0, 0));
     d.vendor = 0x0C76;
     d.product = 0x1630;
     d.interfaceNumber = 3;
-    d.descriptor = HeadsetCollection(1, 0xFF);
-    d.eventReportId = 1;
+    d.eventReportId = kEventReportId;
+    d.lightReportId = kLightReportId;
+    d.factorySettings = LightBlockSettings();
+    d.profileEvent = ProfileEvent::Resync;
+    d.factoryStatus.clear();
     return d;
 }
 
 std::vector<VirtualDeviceDescription> MakeDevices() {
     const VirtualDeviceDescription keyboard = Keyboard();
     const VirtualDeviceDescription mouse = Mouse();
-    return {keyboard, ThroughReceiver(keyboard, 9), mouse, ThroughReceiver(mouse, 6), MousePad(), Headset()};
+    return {keyboard, ThroughReceiver(keyboard), mouse, ThroughReceiver(mouse), MousePad(), Headset()};
 }
 }  // namespace
 

@@ -5,13 +5,17 @@
 namespace {
 constexpr uint8_t kLinkUp = 0xFF;
 
-enum class Access { StatusOnly, Read, Write };
+// ReadAvailable: a read reaching past the end of the memory returns the bytes there are and zeros
+// after them, as the status block is read with whatever count the host asks for.
+enum class Access { StatusOnly, Read, ReadAvailable, Write };
 
 struct CommandRule {
     uint8_t id;
     Access access;
     MemoryArea area;
-    bool wideThroughReceiver;  // moves 56-byte chunks even through the receiver
+    // Moves up to 56 bytes per packet through the receiver too: the shoot image, which the host
+    // always sends in 56-byte chunks, and the single-packet commands, which it never chunks.
+    bool wideThroughReceiver;
 };
 
 constexpr CommandRule kCommands[] = {
@@ -22,11 +26,11 @@ constexpr CommandRule kCommands[] = {
     {CMD_WRITE_SETTINGS, Access::Write, MemoryArea::Settings, false},
     {CMD_READ_KEY_TABLE, Access::Read, MemoryArea::KeyTable, false},
     {CMD_WRITE_KEY_TABLE, Access::Write, MemoryArea::KeyTable, false},
-    {CMD_WRITE_KEY_LIGHT_MASK, Access::Write, MemoryArea::Mask, false},
+    {CMD_WRITE_KEY_LIGHT_MASK, Access::Write, MemoryArea::Mask, true},
     {CMD_SEND_LIGHT_FRAME, Access::Write, MemoryArea::Light, false},
     {CMD_WRITE_MACRO_DATA, Access::Write, MemoryArea::Macro, false},
     {CMD_WRITE_SHOOT_DATA, Access::Write, MemoryArea::Shoot, true},
-    {CMD_READ_STATUS, Access::Read, MemoryArea::Status, false},
+    {CMD_READ_STATUS, Access::ReadAvailable, MemoryArea::Status, true},
     {CMD_READ_KEY_EXTRA_TABLE, Access::Read, MemoryArea::Extra, false},
     {CMD_START_HOST_LIGHTING, Access::StatusOnly, MemoryArea::Info, false},
 };
@@ -53,11 +57,52 @@ void CVirtualFirmware::InjectFault(FaultKind kind, unsigned count) {
     m_faultCount = count;
 }
 
+bool CVirtualFirmware::SwitchProfile(unsigned profile, uint16_t& usage, std::string& error) {
+    constexpr uint16_t kProfileUsage = 0x1000;
+    constexpr uint16_t kProfileStageUsage = 0x1100;
+    constexpr uint16_t kResyncUsage = 0x0401;
+    std::vector<uint8_t>& settings = (*m_memory)[static_cast<size_t>(MemoryArea::Settings)];
+    constexpr size_t kMaxProfiles = 16;  // the events carry the profile in one nibble
+    const size_t profiles = std::min<size_t>(
+        m_device.info.size() > kInfoProfilesByte ? m_device.info[kInfoProfilesByte] : 0, kMaxProfiles);
+    if (m_device.profileEvent == ProfileEvent::None || settings.empty() || profiles == 0) {
+        error = m_device.word + " has no on-board profiles";
+        return false;
+    }
+    if (profile >= profiles) {
+        error = m_device.word + " has on-board profiles 0 to " + std::to_string(profiles - 1);
+        return false;
+    }
+    const size_t stageAt = profile * m_device.profileBlockBytes + m_device.stageByte;
+    switch (m_device.profileEvent) {
+        case ProfileEvent::Profile:
+            usage = static_cast<uint16_t>(kProfileUsage | profile);
+            break;
+        case ProfileEvent::ProfileStage:
+            if (stageAt >= settings.size()) {
+                error = m_device.word + " keeps no stage for profile " + std::to_string(profile);
+                return false;
+            }
+            usage = static_cast<uint16_t>(kProfileStageUsage | (settings[stageAt] & 0x0F) << 4 | profile);
+            break;
+        case ProfileEvent::Resync:
+        case ProfileEvent::None:
+            usage = kResyncUsage;
+            break;
+    }
+    settings[0] = static_cast<uint8_t>(profile);
+    return true;
+}
+
 const std::vector<uint8_t>& CVirtualFirmware::Area(MemoryArea area) const {
     return (*m_memory)[static_cast<size_t>(area)];
 }
 
 Report CVirtualFirmware::HandleReport(std::span<const uint8_t> request) {
+    if (m_device.lightReportId != 0 && !request.empty() && request[0] == m_device.lightReportId) {
+        KeepLightReport(request);
+        return {};
+    }
     if (m_device.commandReportId == 0 || request.size() != kPacketSize ||
         request[0] != m_device.commandReportId) {
         return {};
@@ -89,6 +134,19 @@ Report CVirtualFirmware::HandleReport(std::span<const uint8_t> request) {
     return reply;
 }
 
+void CVirtualFirmware::KeepLightReport(std::span<const uint8_t> report) {
+    constexpr size_t kSelector = 1;
+    constexpr size_t kRegister = 2;
+    if (report.size() != kLightReportSize) {
+        return;
+    }
+    const int slot = LightReportSlot(report[kSelector], report[kRegister]);
+    if (slot >= 0) {
+        std::vector<uint8_t>& light = (*m_memory)[static_cast<size_t>(MemoryArea::Light)];
+        std::copy(report.begin(), report.end(), light.begin() + slot * kLightReportSize);
+    }
+}
+
 uint8_t CVirtualFirmware::Execute(std::span<const uint8_t> request, Report& reply) {
     const uint8_t id = request[packet::kCommand];
     if (id == CMD_QUERY_RECEIVER_LINK) {
@@ -105,17 +163,26 @@ uint8_t CVirtualFirmware::Execute(std::span<const uint8_t> request, Report& repl
     if (rule->access == Access::StatusOnly) {
         return kStatusOk;
     }
+    // A device whose light memory holds light reports takes no light frames.
+    if (rule->area == MemoryArea::Light && m_device.lightReportId != 0) {
+        return kStatusRefused;
+    }
     const size_t length = request[packet::kLength];
     const size_t offset = request[packet::kOffsetLow] | request[packet::kOffsetHigh] << 8;
     const size_t chunk = m_device.receiver && !rule->wideThroughReceiver ? kReceiverChunk : kWiredChunk;
     std::vector<uint8_t>& area = (*m_memory)[static_cast<size_t>(rule->area)];
-    if (area.empty() || length > chunk || offset > area.size() || length > area.size() - offset) {
+    // A memory the device does not have refuses every access, so a stray write shows as a failure.
+    if (area.empty() || length > chunk || offset > area.size()) {
         return kStatusRefused;
     }
-    if (rule->access == Access::Read) {
-        std::copy_n(area.begin() + offset, length, reply.begin() + packet::kPayload);
-    } else {
+    const size_t present = std::min(length, area.size() - offset);
+    if (present < length && (rule->access != Access::ReadAvailable || offset == area.size())) {
+        return kStatusRefused;
+    }
+    if (rule->access == Access::Write) {
         std::copy_n(request.begin() + packet::kPayload, length, area.begin() + offset);
+    } else {
+        std::copy_n(area.begin() + offset, present, reply.begin() + packet::kPayload);
     }
     return kStatusOk;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "link/command_link.h"
@@ -33,7 +34,7 @@ public:
 
     // Handles one output report (report id first). Returns the reply, or an empty report when the
     // device answers nothing: no command protocol, another report id, a length other than 64
-    // bytes, or an injected no-reply fault.
+    // bytes, or an injected no-reply fault. A light report is kept in the light memory, unanswered.
     Report HandleReport(std::span<const uint8_t> report);
 
     // Receivers: whether the wireless device answers (true at start).
@@ -44,10 +45,16 @@ public:
     // is not carried out.
     void InjectFault(FaultKind kind, unsigned count);
 
+    // A switch of the on-board profile made on the device: settings byte 0 becomes the profile, and
+    // usage is the consumer usage the device sends for it. False with a message, changing nothing,
+    // for a device without on-board profiles or a profile it does not have.
+    bool SwitchProfile(unsigned profile, uint16_t& usage, std::string& error);
+
     const std::vector<uint8_t>& Area(MemoryArea area) const;
     const VirtualDeviceDescription& Description() const { return m_device; }
 
 private:
+    void KeepLightReport(std::span<const uint8_t> report);
     uint8_t Execute(std::span<const uint8_t> request, Report& reply);
 
     const VirtualDeviceDescription& m_device;

@@ -22,6 +22,24 @@ DescriptorBytes Append(DescriptorBytes head, const DescriptorBytes& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
 }
+
+// The global items of count bytes of 0..255.
+DescriptorBytes ByteFields(uint8_t count) {
+    return {0x15, 0x00,        // Logical Minimum (0)
+            0x26, 0xFF, 0x00,  // Logical Maximum (255)
+            0x75, 0x08,        // Report Size (8)
+            0x95, count};      // Report Count
+}
+
+// The command protocol's reports, 63 bytes in and out after the report id; the usage page (0xFF1C)
+// is set before them.
+DescriptorBytes CommandReports(uint8_t reportId) {
+    const DescriptorBytes head = {0x85, reportId,  // Report ID
+                                  0x09, 0x01};     // Usage (1)
+    return Append(Append(head, ByteFields(63)), {0x81, 0x02,    // Input (Data, Variable, Absolute)
+                                                 0x09, 0x02,    // Usage (2)
+                                                 0x91, 0x02});  // Output (Data, Variable, Absolute)
+}
 }  // namespace
 
 DescriptorBytes SystemControlCollection(uint8_t reportId) {
@@ -111,35 +129,24 @@ DescriptorBytes ConsumerCollection(uint8_t reportId) {
 }
 
 DescriptorBytes VendorCommandCollection(uint8_t reportId) {
-    return {0x06, 0x1C, 0xFF,  // Usage Page (0xFF1C)
-            0x09, 0x92,        // Usage (0x92)
-            0xA1, 0x01,        // Collection (Application)
-            0x85, reportId,    //   Report ID
-            0x09, 0x01,        //   Usage (1)
-            0x15, 0x00,        //   Logical Minimum (0)
-            0x26, 0xFF, 0x00,  //   Logical Maximum (255)
-            0x75, 0x08,        //   Report Size (8)
-            0x95, 0x3F,        //   Report Count (63)
-            0x81, 0x02,        //   Input (Data, Variable, Absolute)
-            0x09, 0x02,        //   Usage (2)
-            0x91, 0x02,        //   Output (Data, Variable, Absolute)
-            kEndCollection};
+    DescriptorBytes head = {0x06, 0x1C, 0xFF,  // Usage Page (0xFF1C)
+                            0x09, 0x92,        // Usage (0x92)
+                            0xA1, 0x01};       // Collection (Application)
+    return Append(Append(std::move(head), CommandReports(reportId)), {kEndCollection});
 }
 
-DescriptorBytes HeadsetCollection(uint8_t eventReportId, uint8_t lightReportId) {
+DescriptorBytes HeadsetCollection(uint8_t eventReportId, uint8_t commandReportId, uint8_t lightReportId) {
     DescriptorBytes head = {0x05, 0x0C,                  // Usage Page (Consumer)
                             0x09, 0x01,                  // Usage (Consumer Control)
                             0xA1, 0x01};                 // Collection (Application)
-    const DescriptorBytes light = {0x85, lightReportId,  // Report ID
-                                   0x06, 0x00, 0xFF,     // Usage Page (0xFF00)
-                                   0x09, 0x01,           // Usage (1)
-                                   0x15, 0x00,           // Logical Minimum (0)
-                                   0x26, 0xFF, 0x00,     // Logical Maximum (255)
-                                   0x75, 0x08,           // Report Size (8)
-                                   0x95, 0x10,           // Report Count (16)
-                                   0x91, 0x02,           // Output (Data, Variable, Absolute)
-                                   kEndCollection};
-    return Append(Append(std::move(head), ConsumerUsageInput(eventReportId)), light);
+    const DescriptorBytes lightHead = {0x85, lightReportId,  // Report ID
+                                       0x06, 0x00, 0xFF,     // Usage Page (0xFF00)
+                                       0x09, 0x01};          // Usage (1)
+    const DescriptorBytes light = Append(Append(lightHead, ByteFields(16)), {0x91, 0x02,  // Output (Data, Variable, Absolute)
+                                                                             kEndCollection});
+    const DescriptorBytes commandPage = {0x06, 0x1C, 0xFF};  // Usage Page (0xFF1C)
+    head = Append(Append(std::move(head), ConsumerUsageInput(eventReportId)), commandPage);
+    return Append(Append(std::move(head), CommandReports(commandReportId)), light);
 }
 
 DescriptorBytes JoinCollections(std::initializer_list<DescriptorBytes> collections) {

@@ -17,8 +17,9 @@ DescriptorBytes MouseCollection(uint8_t reportId);
 DescriptorBytes ConsumerCollection(uint8_t reportId);
 // Vendor page 0xFF1C usage 0x92: 63-byte input and output reports, the command protocol.
 DescriptorBytes VendorCommandCollection(uint8_t reportId);
-// Consumer Control of the headset: the 16-bit usage input report and a 16-byte vendor output report
-// that carries the light registers.
-DescriptorBytes HeadsetCollection(uint8_t eventReportId, uint8_t lightReportId);
+// Consumer Control of the headset: the 16-bit usage input report, the command protocol's 63-byte
+// reports and a 16-byte vendor output report that carries the light registers, all in the one
+// collection.
+DescriptorBytes HeadsetCollection(uint8_t eventReportId, uint8_t commandReportId, uint8_t lightReportId);
 
 DescriptorBytes JoinCollections(std::initializer_list<DescriptorBytes> collections);

@@ -378,28 +378,40 @@ std::string CVirtualServer::Impl::Control(const std::string& line) {
         return Failure(error);
     }
     ServedDevice* device = nullptr;
-    Report event;
+    uint16_t usage = 0;
     {
         std::lock_guard guard(lock);
         device = Find(command.device);
         if (command.verb != ControlVerb::List && device == nullptr) {
             return Failure(command.device + " is not served");
         }
-        if (command.verb != ControlVerb::Event) {
+        if (command.verb != ControlVerb::Event && command.verb != ControlVerb::Profile) {
             return Run(command, device);
         }
-        const uint8_t reportId = device->description->eventReportId;
-        if (reportId == 0) {
+        if (device->description->eventReportId == 0) {
             return Failure(command.device + " has no consumer report");
         }
-        event = {reportId, static_cast<uint8_t>(command.usage & 0xFF),
-                 static_cast<uint8_t>(command.usage >> 8)};
+        usage = command.usage;
+        if (command.verb == ControlVerb::Profile) {
+            if (!device->plugged) {
+                return Failure(command.device + " is not plugged in");
+            }
+            if (!device->firmware->SwitchProfile(command.profile, usage, error)) {
+                return Failure(error);
+            }
+            // The switch is made on the device; a receiver that cannot reach it hears nothing of it.
+            if (device->description->receiver && !device->firmware->Reachable()) {
+                return "";
+            }
+        }
     }
+    const Report event = {device->description->eventReportId, static_cast<uint8_t>(usage & 0xFF),
+                          static_cast<uint8_t>(usage >> 8)};
     // Sent outside the lock: the report takes its time on the wire like every other.
     return SendInput(device, event) ? "" : Failure(command.device + " is not plugged in");
 }
 
-// Every command but event; called under the lock.
+// Every command but event and profile; called under the lock.
 std::string CVirtualServer::Impl::Run(const ControlCommand& command, ServedDevice* device) {
     const std::string& word = command.device;
     std::string error;
@@ -435,7 +447,7 @@ std::string CVirtualServer::Impl::Run(const ControlCommand& command, ServedDevic
             if (area.empty()) {
                 return Failure(word + " has no " + AreaName(command.area) + " memory");
             }
-            return HexBytes(area, 16) + "\n";
+            return HexBytes(area, DumpLineBytes(*device->description, command.area)) + "\n";
         }
         case ControlVerb::Fault:
             if (device->description->commandReportId == 0) {
@@ -450,6 +462,7 @@ std::string CVirtualServer::Impl::Run(const ControlCommand& command, ServedDevic
             device->firmware->SetReachable(command.reachable);
             return "";
         case ControlVerb::Event:
+        case ControlVerb::Profile:
             break;
     }
     return Failure("unhandled command");

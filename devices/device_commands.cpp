@@ -1,0 +1,246 @@
+#include "devices/device_commands.h"
+
+#include <json/writer.h>
+
+#include <memory>
+
+#include "config/json_file.h"
+#include "config/profile_fields.h"
+#include "devices/usb_device.h"
+#include "platform/text.h"
+
+namespace {
+struct Request {
+    std::string action;  // list, show or set
+    int optionRow = -1;
+    bool json = false;
+    std::vector<std::string> assignments;
+};
+
+CommandOutput Usage(const std::string& problem) {
+    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + kDeviceUsage + "\n"};
+}
+
+// An empty string when the arguments are good, else what is wrong with them.
+std::string Parse(const std::vector<std::string>& args, Request& request) {
+    size_t next = 0;
+    if (!args.empty() && args[0] == "list") {
+        request.action = "list";
+        next = 1;
+    } else {
+        if (args.size() < 2) {
+            return "expected 'list' or KIND show|set";
+        }
+        request.optionRow = OptionRowOfKind(args[0]);
+        if (request.optionRow < 0) {
+            return "unknown kind '" + args[0] + "'";
+        }
+        request.action = args[1];
+        if (request.action != "show" && request.action != "set") {
+            return "expected show or set after the kind";
+        }
+        next = 2;
+    }
+    for (size_t i = next; i < args.size(); ++i) {
+        if (args[i] == "--json" && request.action != "set") {
+            request.json = true;
+        } else if (request.action == "set" && args[i].find('=') != std::string::npos) {
+            request.assignments.push_back(args[i]);
+        } else {
+            return "unexpected argument '" + args[i] + "'";
+        }
+    }
+    if (request.action == "set" && request.assignments.empty()) {
+        return "set needs at least one PATH=VALUE";
+    }
+    return {};
+}
+
+ProfileKind KindOfRow(int optionRow) {
+    static constexpr ProfileKind kKinds[] = {ProfileKind::Mouse, ProfileKind::Keyboard, ProfileKind::Pad,
+                                             ProfileKind::Headset};
+    return kKinds[optionRow];
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+std::string JsonText(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value) + "\n";
+}
+
+// Fields as "PATH = VALUE" lines, or one JSON object of the same names.
+std::string Format(const std::vector<ProfileField>& fields, bool json) {
+    if (json) {
+        Json::Value object(Json::objectValue);
+        for (const ProfileField& f : fields) {
+            object[f.path] = f.value;
+        }
+        return JsonText(object);
+    }
+    std::string text;
+    for (const ProfileField& f : fields) {
+        text += f.path + " = " + f.value + "\n";
+    }
+    return text;
+}
+
+CommandOutput List(IDeviceProvider& provider, bool json) {
+    CommandOutput output;
+    Json::Value array(Json::arrayValue);
+    for (const ConnectedDevice& d : provider.Devices()) {
+        const char* link = d.receiver ? "receiver" : "cable";
+        const std::string path = WideToUtf8(d.identity.path);
+        if (json) {
+            Json::Value entry(Json::objectValue);
+            entry["Kind"] = KindWord(d.optionRow);
+            entry["Link"] = link;
+            entry["Slot"] = static_cast<Json::UInt>(d.slot);
+            entry["Path"] = path;
+            array.append(entry);
+        } else {
+            output.out += std::string(KindWord(d.optionRow)) + " " + link + " " + std::to_string(d.slot) + " " +
+                          path + "\n";
+        }
+    }
+    if (json) {
+        output.out = JsonText(array);
+    }
+    return output;
+}
+
+// The device's own fields after its profile's.
+std::vector<ProfileField> DeviceFields(CZanithUSBDevice& device, int optionRow, const std::string& profileName) {
+    return {{"Device.Kind", KindWord(optionRow)},
+            {"Device.Link", device.IsWireless() ? "receiver" : "cable"},
+            {"Device.Profile", profileName},
+            {"Device.Info", Hex(device.InfoBlock())}};
+}
+}  // namespace
+
+void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>& args,
+                      std::function<void(CommandOutput)> done) {
+    Request request;
+    const std::string problem = Parse(args, request);
+    if (!problem.empty()) {
+        done(Usage(problem));
+        return;
+    }
+    if (request.action == "list") {
+        done(List(provider, request.json));
+        return;
+    }
+    std::string openProblem;
+    CZanithUSBDevice* device = provider.Open(request.optionRow, openProblem);
+    if (device == nullptr) {
+        done(CommandOutput{1, {}, "px300ctl: " + openProblem + "\n"});
+        return;
+    }
+    auto view = std::make_shared<CProfileFieldView>(KindOfRow(request.optionRow));
+    const std::wstring file = device->CurrentProfileFile();
+    std::string loadProblem;
+    if (file.empty() || !view->Load(file, loadProblem)) {
+        done(CommandOutput{1, {}, "px300ctl: cannot read the current profile: " + loadProblem + "\n"});
+        return;
+    }
+    if (request.action == "set") {
+        std::string setProblem;
+        for (const std::string& assignment : request.assignments) {
+            const size_t equals = assignment.find('=');
+            if (!view->Set(assignment.substr(0, equals), assignment.substr(equals + 1), setProblem)) {
+                done(Usage(setProblem));  // nothing stored yet
+                return;
+            }
+        }
+        if (view->Save() != 1) {
+            done(CommandOutput{1, {}, "px300ctl: cannot write " + WideToUtf8(file) + "\n"});
+            return;
+        }
+        // The device takes the profile as the page would after a change.
+        device->LoadProfileState();
+        device->StoreSettings();
+    }
+    const int optionRow = request.optionRow;
+    const bool json = request.json;
+    const bool show = request.action == "show";
+    provider.WhenIdle(*device, [device, view, optionRow, json, show, done](bool ok) {
+        CommandOutput output;
+        if (!ok) {
+            output.status = 1;
+            output.err = "px300ctl: the device did not finish in time\n";
+        }
+        if (show) {
+            // The profile name shown is the selected entry's.
+            std::vector<ProfileField> fields = view->List();
+            const std::vector<ProfileField> own = DeviceFields(*device, optionRow, WideToUtf8(device->ProfileName()));
+            fields.insert(fields.end(), own.begin(), own.end());
+            output.out = Format(fields, json);
+        }
+        done(output);
+    });
+}
+
+namespace {
+std::vector<uint8_t> Bytes(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    const std::string text = Json::writeString(builder, value);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+Json::Value Parse(const std::vector<uint8_t>& payload) {
+    return ParseJsonText(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeDeviceArgs(const std::vector<std::string>& args) {
+    Json::Value array(Json::arrayValue);
+    for (const std::string& arg : args) {
+        array.append(arg);
+    }
+    return Bytes(array);
+}
+
+bool DecodeDeviceArgs(const std::vector<uint8_t>& payload, std::vector<std::string>& args) {
+    const Json::Value array = Parse(payload);
+    if (!array.isArray()) {
+        return false;
+    }
+    args.clear();
+    for (const Json::Value& arg : array) {
+        if (!arg.isString()) {
+            return false;
+        }
+        args.push_back(arg.asString());
+    }
+    return true;
+}
+
+std::vector<uint8_t> EncodeDeviceOutput(const CommandOutput& output) {
+    Json::Value object(Json::objectValue);
+    object["status"] = output.status;
+    object["out"] = output.out;
+    object["err"] = output.err;
+    return Bytes(object);
+}
+
+bool DecodeDeviceOutput(const std::vector<uint8_t>& payload, CommandOutput& output) {
+    const Json::Value object = Parse(payload);
+    if (!object.isObject() || !object["status"].isInt() || !object["out"].isString() ||
+        !object["err"].isString()) {
+        return false;
+    }
+    output = CommandOutput{object["status"].asInt(), object["out"].asString(), object["err"].asString()};
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What a device object needs from the program around it: the main window's messages (3329, 3331)
+// and a way back to the thread that owns the pages. The main window is one; px300ctl and tests give
+// a plain one whose posted calls run at once.
+#include <functional>
+
+#include "platform/message_target.h"
+
+class IDeviceHost {
+public:
+    virtual ~IDeviceHost() = default;
+    // Runs call on the UI thread, after what is queued there already. Thread-safe.
+    virtual void PostToUi(std::function<void()> call) = 0;
+    // Sends a message to the main window and returns its result (0 without one).
+    virtual LRESULT SendToMain(uint32_t msg, WPARAM wParam, LPARAM lParam) = 0;
+};

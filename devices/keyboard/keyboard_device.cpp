@@ -1,0 +1,6 @@
+#include "devices/keyboard/keyboard_device.h"
+
+void CZanithKeyboardDevice::BindDeviceLayout() {
+    CZanithUSBDevice::BindLayout();
+    BindPageControls();
+}

@@ -1,0 +1,78 @@
+#include "devices/light_sender.h"
+
+#include <chrono>
+
+#include "link/command_link.h"
+#include "platform/tick.h"
+
+CLightFrameSender::CLightFrameSender(CCommandLink& link) : m_link(link) {}
+
+CLightFrameSender::~CLightFrameSender() {
+    Stop();
+}
+
+void CLightFrameSender::Submit(std::vector<uint8_t> frame) {
+    std::lock_guard lock(m_mutex);
+    if (m_stopping) {
+        return;
+    }
+    if (!m_pending && frame == m_last && GetTickCount64() - m_lastSentMs < kRepeatMs) {
+        return;  // nothing new to show; the device keeps what it has
+    }
+    if (!m_thread.joinable()) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    m_pending = std::move(frame);
+    m_wake.notify_one();
+}
+
+void CLightFrameSender::Forget() {
+    std::lock_guard lock(m_mutex);
+    m_last.clear();
+}
+
+void CLightFrameSender::Run() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_stopping || m_pending.has_value(); });
+        if (m_stopping) {
+            return;
+        }
+        std::vector<uint8_t> frame = std::move(*m_pending);
+        m_pending.reset();
+        lock.unlock();
+        const int result = m_link.SendLightFrame(frame.data(), static_cast<uint32_t>(frame.size()));
+        lock.lock();
+        if (result == LINK_OK) {
+            ++m_sent;
+            m_last = std::move(frame);
+            m_lastSentMs = GetTickCount64();
+        } else {
+            ++m_failed;
+            m_last.clear();
+            m_wake.wait_for(lock, std::chrono::milliseconds(kFailurePauseMs), [this] { return m_stopping; });
+        }
+    }
+}
+
+void CLightFrameSender::Stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_pending.reset();
+        m_wake.notify_one();
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+uint64_t CLightFrameSender::Sent() const {
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+uint64_t CLightFrameSender::Failed() const {
+    std::lock_guard lock(m_mutex);
+    return m_failed;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Hands host light frames to the device on a thread of its own, so the UI timer that builds them never
+// waits on the device. The newest frame wins: a frame not yet sent is replaced by a newer one, and
+// frames are never reordered. A frame equal to the last one sent goes out again only once a second,
+// which keeps the device in host mode without repeating work. After a failed frame the sender pauses
+// 200 ms before the next.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class CCommandLink;
+
+class CLightFrameSender {
+public:
+    static constexpr int kFailurePauseMs = 200;
+    static constexpr int kRepeatMs = 1000;
+
+    explicit CLightFrameSender(CCommandLink& link);
+    ~CLightFrameSender();  // Stop()
+    CLightFrameSender(const CLightFrameSender&) = delete;
+    CLightFrameSender& operator=(const CLightFrameSender&) = delete;
+
+    // Queues the frame (3 bytes per light position). Any thread; never blocks on the device.
+    void Submit(std::vector<uint8_t> frame);
+    // Forgets the last frame sent, so the next one goes out even when equal (after a reconnect).
+    void Forget();
+    // Ends the thread; a frame being written ends within the link's time limit.
+    void Stop();
+
+    uint64_t Sent() const;
+    uint64_t Failed() const;
+
+private:
+    void Run();
+
+    CCommandLink& m_link;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<std::vector<uint8_t>> m_pending;
+    std::vector<uint8_t> m_last;
+    uint64_t m_lastSentMs = 0;
+    uint64_t m_sent = 0;
+    uint64_t m_failed = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

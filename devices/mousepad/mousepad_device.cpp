@@ -1,0 +1,6 @@
+#include "devices/mousepad/mousepad_device.h"
+
+void CZanithMousePadDevice::BindDeviceLayout() {
+    CZanithUSBDevice::BindLayout();
+    BindPageControls();
+}

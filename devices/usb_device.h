@@ -1,0 +1,313 @@
+#pragma once
+// CZanithUSBDevice ("ZanithUSBDevice"): one connected peripheral, and at the same time its settings
+// page in the main window's "device_switch" tab layout. The base holds what every kind shares: the
+// command link, the light array, the light thread, the listening channels with their device-sync
+// threads, the profile file names and the virtual operations through which the selector item's timers,
+// the main window and the worker threads drive each kind.
+//
+// A device object works without a page: built detached (px300ctl, tests), the page operations find no
+// controls and do nothing.
+//
+// Threads: the virtual operations run on the UI thread (or px300ctl's thread) and only post device
+// exchanges to the object's I/O worker; results come back through the host's PostToUi. The light
+// thread writes the light array, the UI timer reads it. The light frame is handed to a sender thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "devices/device_host.h"
+#include "devices/device_io.h"
+#include "devices/light_effects.h"
+#include "devices/light_sender.h"
+#include "link/command_link.h"
+#include "link/device_tables.h"
+#include "platform/event.h"
+#include "platform/lock.h"
+#include "platform/worker_thread.h"
+#include "ui/layouts.h"
+#include "ui/types.h"
+
+class CDeviceKeyButtonUI;
+class CTabLayoutUI;
+
+// Function tabs of the main window (ShowFunctionPage).
+enum FunctionTab : int {
+    TAB_LIGHTING = 1,
+    TAB_KEYS = 2,
+    TAB_MACROS = 3,
+    TAB_SYSTEM = 4,
+    TAB_CURSOR = 5,
+    TAB_VOICE = 6,
+    TAB_MAGIC = 7,
+    TAB_VIRTUAL = 8,
+};
+
+// Timer ids of the selector item that a device object starts.
+constexpr uint32_t kItemTimerRefresh = 1002;
+
+class CZanithUSBDevice : public CHorizontalLayoutUI, public INotifyUI {
+public:
+    CZanithUSBDevice();
+    ~CZanithUSBDevice() override;  // Shutdown()
+
+    // Closes the links and ends every thread of the object (the window does this before it goes).
+    // The object then takes no more work; the host is forgotten.
+    void Shutdown();
+
+    std::wstring GetClass() const override { return L"ZanithUSBDevice"; }
+
+    // --- creation values (set by the main window when it creates the object) ---
+    void SetHost(IDeviceHost* host) { m_host = host; }
+    IDeviceHost* Host() const { return m_host; }
+    void SetLayoutFile(std::wstring file) { m_layoutFile = std::move(file); }
+    const std::wstring& LayoutFile() const { return m_layoutFile; }
+    void SetCounts(int keyCount, int lightCount);
+    int KeyCount() const { return m_keyCount; }
+    int LightCount() const { return m_lightCount; }
+    void SetOptionIndex(int index) { m_optionIndex = index; }
+    int OptionIndex() const { return m_optionIndex; }
+    void SetReportsStatus(bool on) { m_reportsStatus = on; }
+    bool ReportsStatus() const { return m_reportsStatus; }
+    void SetKindValue(int value) { m_kindValue = value; }
+    void SetKindName(std::wstring name) { m_kindName = std::move(name); }
+    const std::wstring& KindName() const { return m_kindName; }
+    void SetPowerPanel(CControlUI* panel) { m_powerPanel = panel; }
+    CControlUI* PowerPanel() const { return m_powerPanel; }
+    // The selector item (a CDeviceOptionUI of the main window); its timers drive the object.
+    void SetOptionItem(CControlUI* item) { m_optionItem = item; }
+    CControlUI* OptionItem() const { return m_optionItem; }
+    void SetIdentity(const DeviceIdentity& identity);
+    const DeviceIdentity& Identity() const { return m_identity; }
+    int TypeCode() const { return m_type; }
+    int Role() const { return m_role; }
+    void SetLightingLayout(std::wstring name) { m_lightingLayout = std::move(name); }
+
+    // --- links ---
+    CCommandLink& Link() { return m_link; }
+    bool IsWireless() const { return m_wireless.load(); }
+    void SetWireless(bool on) { m_wireless = on; }
+    // Opens the command link on a slot's path (receiver channel when receiver), sets the mode and
+    // the wireless flag, and wakes the light thread. False, link closed, when it does not open.
+    bool OpenCommandLink(const std::wstring& path, bool receiver);
+    // Clears the link-open flag and closes both channels.
+    void CloseCommandLink();
+    // The auxiliary (consumer-control) collection on the cable (receiver false) or through the
+    // receiver: opens the listening channel and starts its device-sync thread; closing stops it.
+    bool OpenListening(const std::wstring& path, bool receiver);
+    void CloseListening(bool receiver);
+    bool IsListening(bool receiver) const;
+
+    // --- flags ---
+    bool IsSynchronised() const { return m_synchronised.load(); }
+    void SetSynchronised(bool on);
+    void SetStatusPaused(bool on);
+    bool StatusPaused() const { return m_statusPaused.load(); }
+    void SetPreview(bool on) { m_preview = on ? 1 : 0; }
+    bool Preview() const { return m_preview.load() != 0; }
+    // Host lighting: when on and the device is a keyboard on its cable, StartHostLighting is sent.
+    void SetHostLighting(bool on);
+    bool HostLighting() const { return m_hostLighting.load() != 0; }
+
+    // --- folders and files ---
+    // The user's data folder of the kind, created when missing; ends with a separator.
+    std::wstring ProfileFolder() const;
+    // The factory files beside the program; ends with a separator.
+    std::wstring DefaultDataFolder() const;
+    std::wstring DefaultProfileFile() const;
+    const std::wstring& ProfileName() const { return m_profileName; }
+    // The file of the profile the profile list selects, created from the factory profile when the
+    // device has none yet; the profile name follows it. Empty when the folder cannot be written.
+    std::wstring CurrentProfileFile();
+    void SetProfileName(std::wstring name) { m_profileName = std::move(name); }
+
+    // --- the light array (one 4-byte entry per light position) ---
+    LightEntry LightAt(int index) const;
+    std::vector<LightEntry> LightSnapshot() const;
+    void WriteLights(const std::vector<LightEntry>& lights);
+    // Changes whenever the light array is written.
+    uint64_t LightGeneration() const { return m_lightGeneration.load(); }
+    CLightFrameSender& FrameSender() { return m_sender; }
+
+    // --- the I/O worker ---
+    CDeviceIo& Io() { return m_io; }
+    // Runs IsReachable on the I/O worker and hands the answer to done on the UI thread.
+    void RequestReachable(std::function<void(bool)> done);
+    // The information block of the last first contact (zeros before).
+    std::vector<uint8_t> InfoBlock() const;
+    // Waits until every posted exchange has run (px300ctl before it exits).
+    bool WaitIdle(int timeoutMs) { return m_io.WaitIdle(timeoutMs); }
+
+    // --- the light thread ---
+    void StartLightThread();
+    void StopLightThread();
+    bool LightThreadRunning() const { return m_lightThread.Running(); }
+    // Light steps run since creation.
+    uint64_t LightSteps() const { return m_lightSteps.load(); }
+
+    // --- virtual operations, in slot order ---
+    virtual void BindLayout();
+    virtual int LoadProfileState() { return 0; }
+    virtual void EffectBreathingWheel();
+    virtual void EffectFourColourCycle();
+    virtual void EffectStatic();
+    virtual void EffectWheel();
+    virtual void EffectBlink();
+    virtual void EffectFourColourBlink();
+    virtual void EffectOff();
+    virtual int PushLightFrame();
+    virtual void SetLight(int index, UiColor colour, int brightness);
+    virtual LightEntry GetLight(int index) const;
+    virtual void ReadAllFromDevice() {}
+    virtual void RefreshFromDevice() {}
+    virtual void PollStatus() {}
+    virtual bool IsReachable() { return true; }
+    virtual int LoadProfiles() { return 0; }
+    virtual void ShowSettings() {}
+    virtual void ShowExtra() {}
+    virtual void LoadDefaultProfile() {}
+    virtual std::vector<uint8_t> CollectMacros() { return {}; }
+    virtual int StoreKeyTable(int /*bank*/, const std::vector<uint32_t>& /*keys*/) { return 0; }
+    virtual int StoreOwnKeyTable(int /*bank*/) { return 0; }
+    virtual int WriteMacros() { return 0; }
+    virtual int StoreSettings() { return 0; }
+    virtual void LoadDefaults() {}
+    virtual void SetKeyMap(std::map<int, int> map) { m_keyMaps[2] = std::move(map); }
+    virtual void KeyEffectStep(int key, int mode);
+    virtual void MarkKeys();
+    virtual void RotateRing(bool direction);
+    virtual void ClearKeyEffects();
+    virtual void ShowFunctionPage(int tab);
+    virtual int GetFunctionType() const { return m_functionTab; }
+    virtual void SetProfileFiles() {}
+    virtual std::wstring GetProfileName() const { return {}; }
+    virtual void SaveProfile() {}
+    virtual void SetDefaultsIndex(int index) { m_defaultsIndex = index; }
+    virtual int GetDefaultsIndex() const { return m_defaultsIndex; }
+    virtual void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2);
+    virtual void SetAudioLight(const uint32_t record[3]);
+    virtual void GetAudioLight(int which, uint32_t record[3]);
+    virtual void SelectKey(int index) { m_selectedKey = index; }
+    virtual void AudioSpectrum(const uint8_t* /*values*/, int /*count*/) {}
+    virtual void AudioColours(const uint32_t* /*words*/, int /*count*/) {}
+
+    // The four light words of SetLightSettings: the 14-byte light state, four bytes a word.
+    void GetLightSettings(uint32_t out[4]) const;
+    LightInfoRecord CurrentLightParams() const;
+    // Key values of the keyboard effects: 170 fading levels and the 23-entry comet ring.
+    uint8_t KeyValue(int key) const;
+    bool RingFlag(int index) const;
+    void SetRingFlag(int index, bool on);
+
+    // The page's notifications: forwarded to the kind only when the sender lies in this page.
+    void Notify(TNotifyUI& msg) override;
+    // A notification of the page's own controls (the kinds' handler tables).
+    virtual void OnPageNotify(TNotifyUI& /*msg*/) {}
+
+    // Key and light buttons bound by BindLayout.
+    const std::vector<CDeviceKeyButtonUI*>& KeyButtons() const { return m_keyButtons; }
+    const std::vector<CDeviceKeyButtonUI*>& LightButtons() const { return m_lightButtons; }
+    CControlUI* PreviewControl() const { return m_previewControl; }
+    CControlUI* LightingPanel() const { return m_lightingPanel; }
+    CControlUI* ProfilePanel() const { return m_profilePanel; }
+
+protected:
+    // Finds the kind's own page controls: the lighting panel, the profile list and the preview.
+    void BindPageControls();
+    // One render of a shared effect into the light array.
+    void RenderShared(LightRenderer renderer);
+    // Runs the effect of the current light mode once; false when the mode has no shared renderer.
+    virtual bool RunLightMode(int mode);
+    // Posts a device sequence to the I/O worker. The job gets the link and runs only while it is open.
+    void PostExchange(std::function<void(CCommandLink&)> job);
+    // A listening channel's report arrived: usage is the first usage of its first data item. The base
+    // starts the item's refresh timer for 0x401; larger usages go to the kind.
+    virtual void OnDeviceRequest(uint32_t usage);
+    virtual void OnDeviceUsage(uint32_t /*usage*/) {}
+    // First contact shared by the kinds: reads the information block on the I/O worker, then runs
+    // more in the same sequence (the kind's own reads); the light thread starts at once.
+    void FirstContact(std::function<void(CCommandLink&, CCommandSequence&)> more = {});
+    // Reads the light state of the current profile into the light parameters (what every kind's
+    // LoadProfiles and LoadProfileState share until their own sections join); 1, or 0 without a profile.
+    int LoadProfileLight();
+    // Wireless, the link open and the receiver reports the device reachable (mouse and keyboard).
+    bool ReceiverReachable();
+    // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).
+    virtual const wchar_t* LightThreadExitLine() const;
+
+    std::vector<LightEntry> m_renderBuffer;  // the light thread's working copy
+    EffectState m_effectState{};
+
+private:
+    void LightThreadBody(const ThreadParam& param);
+    void SyncThreadBody(bool receiver, const ThreadParam& param);
+    void WakeLightThread() { m_lightWake.Set(); }
+    CHidChannel& ListeningChannel(bool receiver);
+
+    IDeviceHost* m_host = nullptr;
+    CCommandLink m_link;
+    std::atomic<bool> m_synchronised{false};
+    std::atomic<bool> m_wireless{false};
+    CCommandLink m_listening;
+    std::atomic<bool> m_listeningOpen[2]{false, false};
+    std::wstring m_layoutFile;
+    CControlUI* m_optionItem = nullptr;
+    CControlUI* m_powerPanel = nullptr;
+    CControlUI* m_lightingPanel = nullptr;
+    CControlUI* m_profilePanel = nullptr;
+    CControlUI* m_previewControl = nullptr;
+    std::wstring m_profileName;
+    std::wstring m_lightingLayout;
+    std::wstring m_kindName;
+    DeviceIdentity m_identity;
+    int m_type = 0;
+    int m_role = 0;
+    int m_keyCount = 0;
+    int m_lightCount = 0;
+    int m_optionIndex = -1;
+    int m_kindValue = -1;
+    bool m_reportsStatus = false;
+    std::atomic<bool> m_statusPaused{false};
+    int m_selectedKey = -1;
+    int m_functionTab = 0;
+    std::vector<CDeviceKeyButtonUI*> m_keyButtons;
+    std::vector<CDeviceKeyButtonUI*> m_lightButtons;
+    std::map<int, int> m_keyMaps[3];
+    std::vector<std::atomic<uint32_t>> m_lights;  // packed red, green, blue, brightness
+    std::atomic<uint64_t> m_lightGeneration{0};
+    Json::Value m_documents[3];
+    CCriticalSection m_dataLocks[2];
+    mutable CCriticalSection m_paramLock;
+    LightInfoRecord m_params{};
+    uint32_t m_audioLight[3]{0, 0, 0};
+    int m_defaultsIndex = 0;
+    std::atomic<int> m_preview{0};
+    std::atomic<int> m_hostLighting{0};
+    uint8_t m_keyValues[170]{};
+    bool m_ring[23]{};
+    std::atomic<uint64_t> m_lightSteps{0};
+    uint64_t m_pushedGeneration = 0;  // the light array last handed to the sender (UI thread)
+    uint64_t m_pushedMs = 0;
+    mutable std::mutex m_infoMutex;
+    std::vector<uint8_t> m_info = std::vector<uint8_t>(kDeviceInfoSize, 0);
+
+    CEvent m_lightWake{false, false};
+    CWorkerThread m_lightThread{L"light"};
+    CWorkerThread m_syncThreads[2]{CWorkerThread{L"device sync"}, CWorkerThread{L"device sync receiver"}};
+    CDeviceIo m_io{L"device I/O"};
+    CLightFrameSender m_sender{m_link};
+};
+
+// The 14-byte light state as the four words of SetLightSettings (four bytes a word, low byte first)
+// and back.
+void LightWordsOf(const LightInfoRecord& light, uint32_t words[4]);
+LightInfoRecord LightRecordOf(const uint32_t words[4]);
+// Packs a light entry into the array's 32-bit form and back.
+uint32_t PackLight(const LightEntry& entry);
+LightEntry UnpackLight(uint32_t packed);

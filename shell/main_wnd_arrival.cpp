@@ -1,0 +1,312 @@
+// Discovery's arrivals and removals on the UI thread: device objects are found or created, their
+// links opened, closed or switched between cable and receiver, and their selector items shown.
+#include "devices/device_factory.h"
+#include "devices/usb_device.h"
+#include "platform/debug.h"
+#include "platform/tick.h"
+#include "shell/device_option_ui.h"
+#include "shell/main_wnd.h"
+#include "ui/dialog_builder.h"
+#include "ui/layouts.h"
+
+namespace {
+constexpr const wchar_t* kPowerPanelLayout = L"XML\\CustomControlXML\\MpDevicePower.xml";
+
+bool IsReceiverType(uint16_t type) {
+    return type == DEVICE_MOUSE_RECEIVER || type == DEVICE_KEYBOARD_RECEIVER;
+}
+
+DeviceListKind ListOfType(uint16_t type) {
+    switch (type) {
+        case DEVICE_KEYBOARD:
+        case DEVICE_KEYBOARD_RECEIVER: return LIST_KEYBOARDS;
+        case DEVICE_MOUSE:
+        case DEVICE_MOUSE_RECEIVER: return LIST_MICE;
+        case DEVICE_MOUSEPAD: return LIST_PADS;
+        default: return LIST_HEADSETS;
+    }
+}
+
+bool HasHandler(uint16_t type) {
+    switch (type) {
+        case DEVICE_KEYBOARD:
+        case DEVICE_KEYBOARD_RECEIVER:
+        case DEVICE_MOUSE:
+        case DEVICE_MOUSE_RECEIVER:
+        case DEVICE_MOUSEPAD:
+        case DEVICE_HEADSET: return true;
+        default: return false;
+    }
+}
+
+const wchar_t* ArrivalLine(uint16_t type) {
+    switch (ListOfType(type)) {
+        case LIST_KEYBOARDS: return L"添加一个键盘设备";
+        case LIST_MICE: return L"添加一个鼠标设备";
+        case LIST_PADS: return L"添加一个鼠标垫设备";
+        default: return nullptr;
+    }
+}
+
+const wchar_t* RemovalLine(uint16_t type) {
+    switch (ListOfType(type)) {
+        case LIST_KEYBOARDS: return L"删除一个键盘设备";
+        case LIST_MICE: return L"删除一个鼠标设备";
+        case LIST_PADS: return L"删除一个鼠标垫设备";
+        default: return nullptr;
+    }
+}
+
+template <class T>
+T* BuildInto(const std::wstring& layout, IDialogBuilderCallback* callback, CPaintManagerUI& pm) {
+    CControlUI* root = CDialogBuilder::Create(layout, callback, &pm);
+    if (auto* typed = dynamic_cast<T*>(root)) {
+        return typed;
+    }
+    delete root;
+    return nullptr;
+}
+}  // namespace
+
+CZanithUSBDevice* CMainWnd::FindDevice(const DeviceIdentity& identity) const {
+    for (CZanithUSBDevice* device : AllDevices()) {
+        if (device->Identity() == identity) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
+CZanithUSBDevice* CMainWnd::DeviceOfSlot(const ConnectionSlot& slot) const {
+    if (CZanithUSBDevice* device = FindDevice(slot)) {
+        return device;
+    }
+    if (slot.hasPartner != 0 && slot.partner < m_slots.Count()) {
+        return FindDevice(m_slots.Get(slot.partner));
+    }
+    return nullptr;
+}
+
+DeviceIdentity CMainWnd::ExistingIdentityOf(size_t index) const {
+    DeviceIdentity identity = m_slots.Get(index);
+    if (identity.role == ROLE_AUXILIARY) {
+        for (const ConnectionSlot& s : m_slots.Snapshot()) {
+            if (s.role == ROLE_MAIN && s.vendor == identity.vendor && s.product == identity.product &&
+                s.type == identity.type) {
+                identity = s;
+                break;
+            }
+        }
+    }
+    if (IsReceiverType(identity.type) && identity.hasPartner != 0 && identity.partner < m_slots.Count()) {
+        const ConnectionSlot partner = m_slots.Get(identity.partner);
+        if (partner.hasPartner != 0 && partner.partner < m_slots.Count() && m_slots.Get(partner.partner) == identity) {
+            identity = partner;
+        }
+    }
+    return identity;
+}
+
+CZanithUSBDevice* CMainWnd::CreateDevice(const DeviceIdentity& identity, uint16_t optionType) {
+    const int row = FindOptionRow(identity.vendor, identity.product, optionType, 0);
+    if (row < 0) {
+        return nullptr;
+    }
+    const DeviceOptionRow& option = kDeviceOptionTable[row];
+    const DeviceLayoutRow& layout = kDeviceLayoutTable[row];
+    CPaintManagerUI& pm = PaintManager();
+
+    auto* powerTabs = FindControl<CTabLayoutUI>(option.powerSwitchLayout);
+    CControlUI* power = CDialogBuilder::Create(kPowerPanelLayout, this, &pm);
+    int powerPage = -1;
+    if (power != nullptr && powerTabs != nullptr) {
+        powerTabs->Add(power);
+        powerPage = powerTabs->GetItemIndex(power);
+    } else {
+        delete power;
+        power = nullptr;
+    }
+
+    auto* item = BuildInto<CDeviceOptionUI>(option.itemLayoutFile, this, pm);
+    if (item == nullptr) {
+        item = new CDeviceOptionUI;
+    }
+    CZanithUSBDevice* device = BuildInto<CZanithUSBDevice>(layout.layoutFile, this, pm);
+    if (device == nullptr) {
+        device = CreateDeviceOfRow(row).release();  // no page: the object still works
+    }
+    device->SetHost(this);
+    ConfigureDevice(*device, row, identity);
+    device->SetPowerPanel(power);
+    device->BindLayout();
+    device->SetHostLighting(m_hostLighting);
+
+    auto* pages = FindControl<CTabLayoutUI>(L"device_switch");
+    int page = -1;
+    if (pages != nullptr) {
+        pages->Add(device);
+        page = pages->GetItemIndex(device);
+    }
+    {
+        std::lock_guard lock(m_listMutex);
+        m_lists[ListOfType(identity.type)].push_back(device);
+    }
+    if (pages == nullptr) {
+        m_orphans.emplace_back(device);  // no page to own it
+    }
+    if (auto* list = FindControl<CContainerUI>(L"device_select_layout")) {
+        list->Add(item);
+    } else {
+        m_orphans.emplace_back(item);
+    }
+    item->SetVisible(false);
+    item->SetGroup(option.groupName);
+    item->BindTab(L"device_switch", page);
+    item->SetPowerPage(option.powerSwitchLayout, powerPage);
+    item->SetLabel(option.kindName);
+    item->SetKind(option.selectorType, option.selectorSubtype);
+    item->SetDevice(device);
+    device->SetOptionItem(item);
+    return device;
+}
+
+void CMainWnd::OnDeviceArrived(size_t index) {
+    if (index >= m_slots.Count()) {
+        return;
+    }
+    const ConnectionSlot slot = m_slots.Get(index);
+    if (!HasHandler(slot.type)) {
+        return;
+    }
+    if (const wchar_t* line = ArrivalLine(slot.type)) {
+        DebugLine(line);
+    }
+    // A mouse seen through its receiver is the mouse of the cable row.
+    DeviceIdentity creation = slot;
+    uint16_t optionType = slot.type;
+    if (slot.type == DEVICE_MOUSE_RECEIVER && slot.hasPartner != 0 && slot.partner < kMatchRowCount) {
+        creation = kMatchTable[slot.partner];
+        optionType = DEVICE_MOUSE;
+    }
+    if (DeviceOfSlot(ExistingIdentityOf(index)) == nullptr && slot.role == ROLE_MAIN) {
+        CreateDevice(creation, optionType);
+    }
+    if (slot.role == ROLE_AUXILIARY) {
+        const ConnectionSlot main = ExistingIdentityOf(index);
+        if (CZanithUSBDevice* device = DeviceOfSlot(main)) {
+            device->OpenListening(slot.path, IsReceiverType(slot.type));
+        }
+        return;
+    }
+    ConnectMainSlot(index);
+    m_sync.Wake();
+}
+
+void CMainWnd::ConnectMainSlot(size_t index) {
+    const ConnectionSlot slot = m_slots.Get(index);
+    CZanithUSBDevice* device = DeviceOfSlot(slot);
+    if (device == nullptr) {
+        return;
+    }
+    const bool partnerConnected = slot.hasPartner != 0 && slot.partner < m_slots.Count() &&
+                                  m_slots.Get(slot.partner).connected != 0;
+    if (partnerConnected) {
+        // The cable wins: a cable arriving beside the receiver takes the link over; a receiver arriving
+        // beside the cable leaves the device where it is.
+        if (!IsReceiverType(slot.type) && device->IsWireless()) {
+            SwitchLink(device, slot);
+        }
+        return;
+    }
+    CDeviceOptionUI* item = ItemOf(device);
+    if (!device->Link().IsOpen()) {
+        if (!device->OpenCommandLink(slot.path, IsReceiverType(slot.type))) {
+            return;
+        }
+        device->SetIdentity(slot);
+    }
+    if (item == nullptr) {
+        return;
+    }
+    if (!device->IsWireless()) {
+        const int position = ItemOfOptionRow(device->OptionIndex());
+        ShowDeviceItem(position, true, FirstVisibleDevice().second == 0 || item->IsSelected());
+    }
+    item->StartFirstContact();
+}
+
+void CMainWnd::SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to) {
+    const bool toReceiver = IsReceiverType(to.type);
+    if (!device->OpenCommandLink(to.path, toReceiver)) {
+        return;
+    }
+    CDeviceOptionUI* item = ItemOf(device);
+    if (toReceiver) {
+        if (device->ReportsStatus()) {
+            // Asking the receiver may take seconds: on the device's worker, with the status read after.
+            device->Io().Post([device] {
+                for (int attempt = 0; attempt < 26; ++attempt) {
+                    if (device->Link().QueryReceiverLink()) {
+                        break;
+                    }
+                    if (attempt < 25) {
+                        DebugLine(L"获取2.4G模式失败");
+                    }
+                    SleepMs(50);
+                }
+                DebugLine(L"获取2");
+            });
+            device->PollStatus();
+        }
+        if (item != nullptr) {
+            item->StartLinkWatch(2000);
+        }
+        return;
+    }
+    if (item != nullptr) {
+        item->StartFirstContact();
+    }
+    SendMessage(kWmDeviceItem, static_cast<WPARAM>(device->OptionIndex()), 1);
+    if (device->ReportsStatus()) {
+        device->PollStatus();
+    }
+}
+
+void CMainWnd::OnDeviceRemoved(size_t index) {
+    if (index >= m_slots.Count()) {
+        return;
+    }
+    // Discovery has freed the slot already; its numbers are those of the row.
+    const ConnectionSlot slot = m_slots.Get(index);
+    if (!HasHandler(slot.type)) {
+        return;
+    }
+    if (const wchar_t* line = RemovalLine(slot.type)) {
+        DebugLine(line);
+    }
+    CZanithUSBDevice* device = DeviceOfSlot(ExistingIdentityOf(index));
+    if (device == nullptr) {
+        return;
+    }
+    if (slot.role == ROLE_AUXILIARY) {
+        device->CloseListening(IsReceiverType(slot.type));
+        return;
+    }
+    const bool partnerConnected = slot.hasPartner != 0 && slot.partner < m_slots.Count() &&
+                                  m_slots.Get(slot.partner).connected != 0;
+    if (partnerConnected) {
+        if (!IsReceiverType(slot.type)) {
+            SwitchLink(device, m_slots.Get(slot.partner));  // the cable went; the receiver stays
+        }
+        return;
+    }
+    if (ListOfType(slot.type) == LIST_KEYBOARDS) {
+        DebugLine(L"键盘设备丢失");
+    } else if (ListOfType(slot.type) == LIST_MICE) {
+        DebugLine(L"鼠标设备丢失");
+    }
+    device->CloseCommandLink();
+    device->SetWireless(false);
+    HideDeviceItem(ItemOfOptionRow(device->OptionIndex()));
+    m_sync.Wake();
+}

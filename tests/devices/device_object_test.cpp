@@ -1,0 +1,289 @@
+// Device objects without a page against px300-virtual: light frames on the cable and through the
+// receiver, the light array's bounds, function pages, the listening channel's thread, reachability
+// through the receiver, and command sequences that stop once a device goes silent.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "devices/device_factory.h"
+#include "devices/direct_host.h"
+#include "devices/usb_device.h"
+#include "link/hid_path.h"
+#include "platform/debug.h"
+#include "platform/text.h"
+#include "platform/tick.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/device_description.h"
+#include "tools/virtual/virtual_server.h"
+#include "ui/layouts.h"
+
+namespace {
+template <class Condition>
+bool WaitUntil(Condition done, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs && !done(); waited += 5) {
+        SleepMs(5);
+    }
+    return done();
+}
+
+// A device kind on one virtual device, made as the main window makes it, without a page.
+class DeviceOnVirtual : public ::testing::Test {
+protected:
+    void Serve(std::initializer_list<const char*> words) {
+        // Profiles go to a folder of the test; the factory ones come from the source tree.
+        setenv("XDG_DATA_HOME", m_dir.Str().c_str(), 1);
+        setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), m_log, 0});
+        for (const char* word : words) {
+            ASSERT_TRUE(m_server->Add(word));
+        }
+        ASSERT_TRUE(m_server->Start());
+    }
+
+    std::wstring PathOf(const std::string& word, uint16_t collection) const {
+        const VirtualDeviceDescription* d = FindVirtualDevice(word);
+        const std::wstring node =
+            Utf8ToWide(m_dir.Str() + "/" + word + "-if" + std::to_string(d->interfaceNumber) + ".sock");
+        return FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, collection);
+    }
+
+    std::unique_ptr<CZanithUSBDevice> Make(int optionRow, uint16_t type) {
+        auto device = CreateDeviceOfRow(optionRow);
+        DeviceIdentity identity = kMatchTable[FindMatchRow(type == 7 ? 0x0C76 : (type == 1 ? 0x320F : 0),
+                                                           type == 7 ? 0x1630 : (type == 1 ? 0x5055 : 0), type, 0)];
+        ConfigureDevice(*device, optionRow, identity);
+        device->SetHost(&m_host);
+        return device;
+    }
+
+    // Light frames the device received: reports of command 18 in the log.
+    int LightPackets() {
+        std::ifstream in(m_log);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) {
+            count += line.rfind("> 04 ", 0) == 0 && line.size() > 13 && line.substr(11, 2) == "12" ? 1 : 0;
+        }
+        return count;
+    }
+
+    TempDir m_dir;
+    std::string m_log = m_dir.Str() + "/reports.log";
+    std::unique_ptr<CVirtualServer> m_server;
+    CDirectHost m_host;
+};
+
+std::vector<uint8_t> ParseHex(const std::string& text) {
+    std::vector<uint8_t> bytes;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
+    }
+    return bytes;
+}
+}  // namespace
+
+TEST_F(DeviceOnVirtual, FifteenLightFrameIsOnePacketOnTheCableAndNoneThroughTheReceiver) {
+    Serve({"mouse", "mouse-receiver"});
+    struct Case {
+        const char* word;
+        bool receiver;
+        int packets;
+    };
+    for (const Case& c : {Case{"mouse", false, 1}, Case{"mouse-receiver", true, 0}}) {
+        SCOPED_TRACE(c.word);
+        auto mouse = Make(0, DEVICE_MOUSE);
+        ASSERT_TRUE(mouse->OpenCommandLink(PathOf(c.word, 4), c.receiver));
+        mouse->SetHostLighting(true);
+        for (int i = 0; i < mouse->LightCount(); ++i) {
+            mouse->SetLight(i, 0xFF8000, 128);
+        }
+        const int before = LightPackets();
+        mouse->PushLightFrame();
+        if (c.packets > 0) {
+            ASSERT_TRUE(WaitUntil([&] { return mouse->FrameSender().Sent() == 1; }));
+        }
+        mouse->Shutdown();
+        EXPECT_EQ(LightPackets() - before, c.packets);
+        EXPECT_EQ(mouse->FrameSender().Sent() + mouse->FrameSender().Failed(), static_cast<uint64_t>(c.packets));
+    }
+    // 15 positions of red 255 × 128 / 256 and green 128 × 128 / 256.
+    const std::vector<uint8_t> light = ParseHex(m_server->Control("dump mouse light"));
+    ASSERT_GE(light.size(), 45u);
+    for (size_t i = 0; i < 45; i += 3) {
+        EXPECT_EQ(light[i], 127);
+        EXPECT_EQ(light[i + 1], 64);
+        EXPECT_EQ(light[i + 2], 0);
+    }
+}
+
+TEST_F(DeviceOnVirtual, AnUnchangedFrameIsNotSentAgainWithinASecond) {
+    Serve({"keyboard"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenCommandLink(PathOf("keyboard", 4), false));
+    keyboard->SetHostLighting(true);
+    keyboard->SetLight(3, 0x00FF00, 255);
+    keyboard->PushLightFrame();
+    ASSERT_TRUE(WaitUntil([&] { return keyboard->FrameSender().Sent() == 1; }));
+    for (int i = 0; i < 20; ++i) {
+        keyboard->PushLightFrame();
+    }
+    keyboard->SetLight(4, 0x0000FF, 255);
+    keyboard->PushLightFrame();
+    ASSERT_TRUE(WaitUntil([&] { return keyboard->FrameSender().Sent() == 2; }));
+    keyboard->Shutdown();
+    EXPECT_EQ(keyboard->FrameSender().Sent(), 2u);
+}
+
+TEST(DeviceLights, SetAndGetOutsideThePositionsDoNothing) {
+    auto mouse = CreateDeviceOfRow(0);
+    ConfigureDevice(*mouse, 0, kMatchTable[4]);
+    ASSERT_EQ(mouse->LightCount(), 15);
+    const uint64_t generation = mouse->LightGeneration();
+    for (int index : {-1, 15, 1000}) {
+        mouse->SetLight(index, 0xFFFFFF, 255);
+        EXPECT_EQ(mouse->GetLight(index), LightEntry{}) << index;
+    }
+    EXPECT_EQ(mouse->LightGeneration(), generation);
+    mouse->SetLight(14, 0x102030, 40);
+    EXPECT_EQ(mouse->GetLight(14), (LightEntry{0x10, 0x20, 0x30, 40}));
+}
+
+TEST(DeviceFunctionPage, TabsSelectTheirPages) {
+    struct Case {
+        uint16_t type;
+        int tab;
+        int function;     // expected page of "device_function_switch"
+        int keyFunction;  // expected page of "device_key_function_switch"; -1: unchanged
+    };
+    const Case cases[] = {
+        {DEVICE_KEYBOARD, TAB_KEYS, 0, 1},         {DEVICE_KEYBOARD, TAB_VOICE, 0, 1},
+        {DEVICE_KEYBOARD, TAB_MACROS, 1, -1},      {DEVICE_KEYBOARD, TAB_VIRTUAL, 1, -1},
+        {DEVICE_KEYBOARD, TAB_SYSTEM, 3, -1},      {DEVICE_MOUSE, TAB_SYSTEM, 3, -1},
+        {DEVICE_KEYBOARD_RECEIVER, TAB_SYSTEM, 0, 2}, {DEVICE_MOUSEPAD, TAB_SYSTEM, 0, 2},
+        {DEVICE_KEYBOARD, TAB_MAGIC, 0, 2},        {DEVICE_KEYBOARD, TAB_CURSOR, 2, -1},
+        {DEVICE_KEYBOARD, TAB_LIGHTING, 0, 0},     {DEVICE_KEYBOARD, 99, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " tab " << c.tab);
+        auto device = CreateDeviceOfRow(1);
+        DeviceIdentity identity = kMatchTable[0];
+        identity.type = c.type;
+        ConfigureDevice(*device, 1, identity);
+        auto* function = new CTabLayoutUI;
+        auto* keyFunction = new CTabLayoutUI;
+        function->SetName(L"device_function_switch");
+        keyFunction->SetName(L"device_key_function_switch");
+        for (int page = 0; page < 4; ++page) {
+            function->Add(new CControlUI);
+            keyFunction->Add(new CControlUI);
+        }
+        keyFunction->SelectItem(3);
+        device->Add(function);
+        device->Add(keyFunction);
+        device->ShowFunctionPage(c.tab);
+        EXPECT_EQ(device->GetFunctionType(), c.tab);
+        EXPECT_EQ(function->GetCurSel(), c.function);
+        EXPECT_EQ(keyFunction->GetCurSel(), c.keyFunction < 0 ? 3 : c.keyFunction);
+    }
+}
+
+TEST_F(DeviceOnVirtual, ClosingTheListeningChannelEndsItsThreadWithinItsWait) {
+    Serve({"keyboard"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenListening(PathOf("keyboard", 3), false));
+    ASSERT_TRUE(keyboard->IsListening(false));
+    SleepMs(50);  // let the thread reach its read, which has no time limit
+    CDebugCapture capture;
+    keyboard->CloseListening(false);
+    EXPECT_FALSE(keyboard->IsListening(false));
+    EXPECT_EQ(capture.Count(L"MS 设备同步线程设定退出"), 1u);
+    EXPECT_EQ(capture.Count(L"线程退出：：对象处于激发状态"), 1u);
+    EXPECT_EQ(capture.Count(L"超时"), 0u);
+}
+
+TEST_F(DeviceOnVirtual, AListeningChannelPassesTheDeviceRequestOn) {
+    Serve({"keyboard"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenListening(PathOf("keyboard", 3), false));
+    CDebugCapture capture;
+    // The server takes the new connection in its own time; until then an event reaches nobody.
+    EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_EQ(m_server->Control("event keyboard 0x401").rfind("error", 0), std::string::npos);
+        return WaitUntil([&] { return capture.Count(L"接收到自动添加设备的同步信息要求") >= 2; }, 100);
+    }));
+}
+
+TEST_F(DeviceOnVirtual, ReachableThroughTheReceiverOnlyWhileTheReceiverSaysSo) {
+    Serve({"keyboard-receiver"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenCommandLink(PathOf("keyboard-receiver", 4), true));
+    EXPECT_TRUE(keyboard->IsWireless());
+    EXPECT_TRUE(keyboard->IsReachable());
+    m_server->Control("reachable keyboard-receiver no");
+    EXPECT_FALSE(keyboard->IsReachable());
+    bool answered = false;
+    bool answer = true;
+    keyboard->RequestReachable([&](bool reachable) {
+        answer = reachable;
+        answered = true;
+    });
+    ASSERT_TRUE(keyboard->WaitIdle(15000));
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(DeviceOnVirtual, FirstContactReadsTheInformationBlockAndStartsTheLights) {
+    Serve({"mousepad"});
+    auto pad = Make(2, DEVICE_MOUSEPAD);
+    ASSERT_TRUE(pad->OpenCommandLink(PathOf("mousepad", 4), false));
+    pad->ReadAllFromDevice();
+    ASSERT_TRUE(pad->WaitIdle(5000));
+    EXPECT_EQ(pad->InfoBlock()[2], DEVICE_MOUSEPAD);
+    EXPECT_FALSE(pad->ProfileName().empty());  // the first profile, made from the factory one
+    LightInfoRecord red{};
+    red.mode = 3;  // static
+    red.brightness = 4;
+    red.red = 255;
+    uint32_t words[4];
+    LightWordsOf(red, words);
+    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
+    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(14) == LightEntry{255, 0, 0, 255}; }));
+    EXPECT_EQ(pad->GetLight(0), (LightEntry{255, 0, 0, 255}));
+    // A still effect is drawn once and the thread then sleeps.
+    SleepMs(20);
+    const uint64_t steps = pad->LightSteps();
+    SleepMs(100);
+    EXPECT_EQ(pad->LightSteps(), steps);
+}
+
+TEST(CommandSequence, StopsAtTheFirstCommandWithoutAnAnswer) {
+    struct Case {
+        std::vector<int> results;
+        int sent;
+    };
+    const Case cases[] = {
+        {{LINK_OK, LINK_OK, LINK_OK}, 3},
+        {{LINK_OK, LINK_NOT_READY, LINK_OK}, 2},
+        {{LINK_DEVICE_ABSENT, LINK_OK, LINK_OK}, 1},
+        {{LINK_WRITE_FAILED, LINK_OK}, 1},
+        {{LINK_STATUS_FF, LINK_STATUS_FE, LINK_OK}, 3},  // refusals are answers: the sequence goes on
+    };
+    for (const Case& c : cases) {
+        CCommandSequence sequence;
+        int sent = 0;
+        int last = 0;
+        for (int result : c.results) {
+            last = sequence([&] {
+                ++sent;
+                return result;
+            });
+        }
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(sequence.Silent(), c.sent < static_cast<int>(c.results.size()) ||
+                                         CCommandSequence::IsNoAnswer(c.results.back()));
+        if (sequence.Silent()) {
+            EXPECT_TRUE(CCommandSequence::IsNoAnswer(last));
+        }
+    }
+}

@@ -1,0 +1,247 @@
+// The main window with virtual devices: arrivals make device objects, pages and selector items; the
+// item timers make first contact and push light frames; hiding, showing, previous and next keep one
+// current device; the synchronised-lighting tick, power suspend and the host-lighting message follow
+// their rules.
+#include <gtest/gtest.h>
+
+#include "devices/usb_device.h"
+#include "link/hid_nodes.h"
+#include "platform/app_identity.h"
+#include "platform/text.h"
+#include "platform/tick.h"
+#include "shell/device_option_ui.h"
+#include "shell/main_wnd.h"
+#include "shell/startup.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/virtual_server.h"
+#include "ui/application.h"
+#include "ui/layouts.h"
+#include "ui_person.h"
+
+namespace {
+class DeviceRoutingTest : public ::testing::Test {
+protected:
+    void Start(std::initializer_list<const char*> words) {
+        TestApplication();
+        setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
+        setenv("PX300_VIRTUAL_DIR", m_virtual.Str().c_str(), 1);
+        setenv("XDG_DATA_HOME", m_data.Str().c_str(), 1);
+        SetHidSysfsRoot(m_sysfs.Str());
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_virtual.Str(), "", 0});
+        for (const char* word : words) {
+            ASSERT_TRUE(m_server->Add(word));
+        }
+        ASSERT_TRUE(m_server->Start());
+        ASSERT_TRUE(SetupResources());
+        m_store.CreateKey(AppRegistryKey());
+        m_window = std::make_unique<CMainWnd>(m_language, RegisterAppMessages());
+        ASSERT_TRUE(m_window->Create(nullptr, kAppIdentity, UiSize{800, 572}));
+        m_window->ShowWindow(true);
+        ASSERT_TRUE(WaitFor([&] { return m_window->Initialised() && m_window->IsVisible(); }));
+    }
+    void TearDown() override {
+        if (m_window && m_window->IsWindow()) {
+            m_window->Close(0);
+            WaitFor([&] { return !m_window->IsWindow(); });
+        }
+        m_window.reset();
+        m_server.reset();
+        SetHidSysfsRoot("");
+    }
+
+    template <class Condition>
+    static bool WaitFor(Condition done, int timeoutMs = 15000) {
+        for (int waited = 0; waited < timeoutMs && !done(); waited += 10) {
+            CUiApplication::DoEvents(10);
+            SleepMs(10);
+        }
+        return done();
+    }
+
+    CDeviceOptionUI* Item(int optionRow) {
+        const int index = m_window->ItemOfOptionRow(optionRow);
+        return index < 0 ? nullptr : m_window->Items()[static_cast<size_t>(index)];
+    }
+    bool Shown(int optionRow) {
+        CDeviceOptionUI* item = Item(optionRow);
+        return item != nullptr && item->IsVisible();
+    }
+    CZanithUSBDevice* Device(int optionRow) {
+        CDeviceOptionUI* item = Item(optionRow);
+        return item != nullptr ? item->GetDevice() : nullptr;
+    }
+    int Page(const wchar_t* tabs) { return m_window->FindControl<CTabLayoutUI>(tabs)->GetCurSel(); }
+    bool HintShown() { return m_window->FindControl(L"No_device_Link")->IsVisible(); }
+
+    TempDir m_virtual, m_sysfs, m_config, m_data;
+    std::unique_ptr<CVirtualServer> m_server;
+    CRegistryStore m_store{(m_config.Path() / "registry.json").wstring()};
+    CLanguageSettings m_language{m_store, Utf8ToWide(PX300_SOURCE_DIR) + L"/DefaultData/Language.config"};
+    std::unique_ptr<CMainWnd> m_window;
+};
+
+constexpr int kMouseRow = 0;
+constexpr int kKeyboardRow = 1;
+constexpr int kPadRow = 2;
+constexpr int kHeadsetRow = 3;
+}  // namespace
+
+TEST_F(DeviceRoutingTest, EveryKindGetsItsObjectPageAndItem) {
+    Start({"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kMouseRow) && Shown(kKeyboardRow) && Shown(kPadRow) && Shown(kHeadsetRow); }));
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(m_window->FirstVisibleDevice().second, 4);
+    // One object per kind, whatever the receivers add; the cable wins over the receiver.
+    EXPECT_EQ(m_window->AllDevices().size(), 4u);
+    EXPECT_FALSE(Device(kKeyboardRow)->IsWireless());
+    EXPECT_FALSE(Device(kMouseRow)->IsWireless());
+    EXPECT_TRUE(Device(kKeyboardRow)->IsListening(false));
+    EXPECT_EQ(Device(kPadRow)->GetClass(), L"ZanithMousePadDevice");
+    EXPECT_EQ(Device(kHeadsetRow)->GetClass(), L"ZanithHS6533Device");
+    ASSERT_NE(m_window->CurrentDevice(), nullptr);
+}
+
+TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
+    Start({"keyboard"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
+    CZanithUSBDevice* keyboard = Device(kKeyboardRow);
+    EXPECT_EQ(m_window->CurrentDevice(), keyboard);
+    EXPECT_EQ(Page(L"device_switch"), m_window->FindControl<CTabLayoutUI>(L"device_switch")->GetItemIndex(keyboard));
+    // Timer 1001 reads the information block; then timer 1000 pushes frames of a static blue.
+    keyboard->SetLightSettings(3 | 4 << 8, 0 | 0xFFu << 24, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return keyboard->InfoBlock()[2] == DEVICE_KEYBOARD; }));
+    ASSERT_TRUE(WaitFor([&] { return keyboard->FrameSender().Sent() > 0 && keyboard->GetLight(169).blue == 255; }));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string light = m_server->Control("dump keyboard light");
+        return light.rfind("00 00 fe", 0) == 0;  // 255 × 255 / 256
+    }));
+}
+
+TEST_F(DeviceRoutingTest, HidingTheCurrentDeviceMakesAnotherCurrentAndTheLastShowsTheHint) {
+    Start({"keyboard", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow) && Shown(kHeadsetRow); }));
+    CZanithUSBDevice* current = m_window->CurrentDevice();
+    ASSERT_NE(current, nullptr);
+    const int currentRow = current->OptionIndex();
+    const int otherRow = currentRow == kKeyboardRow ? kHeadsetRow : kKeyboardRow;
+    m_window->HideDeviceItem(m_window->ItemOfOptionRow(currentRow));
+    EXPECT_EQ(m_window->CurrentDevice(), Device(otherRow));
+    EXPECT_EQ(Page(L"device_switch"), Item(otherRow)->GetTabIndex());
+    EXPECT_FALSE(HintShown());
+
+    m_window->HideDeviceItem(m_window->ItemOfOptionRow(otherRow));
+    EXPECT_EQ(m_window->CurrentDevice(), nullptr);
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(Page(L"device_switch"), 0);
+    EXPECT_EQ(Page(L"device_power_switch"), 0);
+    m_window->HideDeviceItem(99);  // outside the list: nothing
+}
+
+TEST_F(DeviceRoutingTest, UnplugHidesTheItemAndPlugShowsTheSameObjectAgain) {
+    Start({"headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kHeadsetRow); }));
+    CZanithUSBDevice* headset = Device(kHeadsetRow);
+    m_server->Control("unplug headset");
+    ASSERT_TRUE(WaitFor([&] { return !Shown(kHeadsetRow); }));
+    EXPECT_FALSE(headset->Link().IsOpen());
+    EXPECT_TRUE(HintShown());
+    m_server->Control("plug headset");
+    ASSERT_TRUE(WaitFor([&] { return Shown(kHeadsetRow); }));
+    EXPECT_EQ(Device(kHeadsetRow), headset);
+    EXPECT_TRUE(headset->Link().IsOpen());
+}
+
+TEST_F(DeviceRoutingTest, PreviousOnTheFirstChangesNothingAndNextMoves) {
+    Start({"keyboard", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow) && Shown(kHeadsetRow); }));
+    m_window->ShowDeviceItem(m_window->FirstVisibleDevice().first, true, true);
+    CZanithUSBDevice* first = m_window->CurrentDevice();
+    m_window->SelectPreviousDevice();
+    EXPECT_EQ(m_window->CurrentDevice(), first);
+    m_window->SelectNextDevice();
+    EXPECT_NE(m_window->CurrentDevice(), first);
+    CZanithUSBDevice* last = m_window->CurrentDevice();
+    m_window->SelectNextDevice();  // the end of the list: nothing
+    EXPECT_EQ(m_window->CurrentDevice(), last);
+    m_window->SelectPreviousDevice();
+    EXPECT_EQ(m_window->CurrentDevice(), first);
+}
+
+TEST_F(DeviceRoutingTest, ALoneTickedSynchroBoxIsUndone) {
+    Start({"keyboard", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow) && Shown(kHeadsetRow); }));
+    Item(kKeyboardRow)->SetSynchro(true);
+    m_window->ShowDeviceItem(m_window->ItemOfOptionRow(kHeadsetRow), true, false);
+    EXPECT_FALSE(Item(kKeyboardRow)->IsSynchro());
+
+    // Two ticked boxes stay, and the synchronised-lighting thread drives both devices.
+    for (int row : {kKeyboardRow, kHeadsetRow}) {
+        Item(row)->SetSynchro(true);
+        Device(row)->SetSynchronised(true);
+    }
+    m_window->ShowDeviceItem(m_window->ItemOfOptionRow(kHeadsetRow), true, false);
+    EXPECT_TRUE(Item(kKeyboardRow)->IsSynchro());
+    const uint64_t steps = m_window->SyncLighting().Steps();
+    ASSERT_TRUE(WaitFor([&] { return m_window->SyncLighting().Steps() > steps + 2; }));
+    EXPECT_EQ(Device(kKeyboardRow)->GetLight(0), Device(kHeadsetRow)->GetLight(0));
+}
+
+TEST_F(DeviceRoutingTest, AnArrivalForASlotWithoutAHandlerChangesNothing) {
+    Start({});
+    const size_t devices = m_window->AllDevices().size();
+    m_window->SendMessage(WM_DEVICE_ARRIVED, 99, 0);
+    m_window->SendMessage(WM_DEVICE_REMOVED, 99, 0);
+    EXPECT_EQ(m_window->AllDevices().size(), devices);
+    EXPECT_EQ(m_window->FirstVisibleDevice().second, 0);
+    EXPECT_TRUE(HintShown());
+}
+
+TEST_F(DeviceRoutingTest, SuspendIgnoresDeviceMessagesUntilResume) {
+    Start({"keyboard"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
+    m_window->SendMessage(kWmPowerBroadcast, kPowerSuspend, 0);
+    EXPECT_FALSE(m_window->Running());
+    EXPECT_FALSE(Device(kKeyboardRow)->HostLighting());
+    m_window->SendMessage(WM_DEVICE_REMOVED, 0, 0);
+    EXPECT_TRUE(Shown(kKeyboardRow));
+    m_window->SendMessage(kWmPowerBroadcast, kPowerResume, 0);
+    EXPECT_TRUE(Device(kKeyboardRow)->HostLighting());
+    m_window->SendMessage(WM_DEVICE_REMOVED, 0, 0);
+    EXPECT_FALSE(Shown(kKeyboardRow));
+}
+
+TEST_F(DeviceRoutingTest, TheHostLightingMessageFollowsItsRules) {
+    Start({"keyboard"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
+    const uint32_t guid17 = RegisterAppMessages().guid17;
+    CZanithUSBDevice* keyboard = Device(kKeyboardRow);
+    m_window->SendMessage(guid17, 0, 0);  // wParam 0: ignored
+    EXPECT_TRUE(m_window->HostLighting());
+    EXPECT_TRUE(keyboard->HostLighting());
+    m_window->SendMessage(guid17, 1, 0);
+    EXPECT_FALSE(m_window->HostLighting());
+    EXPECT_FALSE(keyboard->HostLighting());
+    keyboard->SetHostLighting(true);
+    m_window->SendMessage(guid17, 1, 2);  // the flag stays, and is given to every device again
+    EXPECT_FALSE(m_window->HostLighting());
+    EXPECT_FALSE(keyboard->HostLighting());
+    m_window->SendMessage(guid17, 1, 1);
+    EXPECT_TRUE(keyboard->HostLighting());
+}
+
+TEST_F(DeviceRoutingTest, AWirelessDeviceThatNeverAnswersStaysHiddenAndRetries) {
+    Start({"keyboard-receiver"});
+    m_server->Control("reachable keyboard-receiver no");
+    CZanithUSBDevice* keyboard = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        keyboard = Device(kKeyboardRow);
+        return keyboard != nullptr && keyboard->Link().IsOpen() && Item(kKeyboardRow)->FailureCount() > 0;
+    }));
+    EXPECT_TRUE(keyboard->IsWireless());
+    EXPECT_FALSE(Shown(kKeyboardRow));
+    EXPECT_TRUE(HintShown());
+    // The receiver finds the keyboard again: the next try shows it.
+    m_server->Control("reachable keyboard-receiver yes");
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
+    EXPECT_EQ(Item(kKeyboardRow)->FailureCount(), 0);
+}

@@ -1,0 +1,186 @@
+// px300ctl device without a running px300: it finds the devices itself, makes first contact, and
+// edits the same profile files the window uses; what a change sends is checked in px300-virtual.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ctl_run.h"
+#include "platform/app_identity.h"
+#include "platform/local_endpoint.h"
+#include "platform/tick.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/virtual_server.h"
+
+namespace {
+class DeviceCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
+        for (const char* word : {"keyboard", "keyboard-receiver", "headset"}) {
+            ASSERT_TRUE(m_server->Add(word));
+        }
+        ASSERT_TRUE(m_server->Start());
+    }
+
+    std::string Environment() const {
+        return "PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
+               " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() + "/cfg HOME=" +
+               m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
+    }
+    CtlRun Ctl(const std::string& args) { return RunCtl(Environment(), args); }
+    std::string EndpointPath() const { return LocalEndpointPath(kAppIdentity, m_runtime.Str()); }
+
+    // px300 itself, with its debug lines in a file.
+    void StartProgram() {
+        m_program = fork();
+        if (m_program == 0) {
+            execl("/bin/sh", "sh", "-c",
+                  ("exec env QT_QPA_PLATFORM=offscreen PX300_DEBUG=1 " + Environment() +
+                   " " PX300_BINARY_DIR "/shell/px300 2>" + m_programLog)
+                      .c_str(),
+                  nullptr);
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (m_program > 0) {
+            kill(m_program, SIGTERM);
+            waitpid(m_program, nullptr, 0);
+        }
+    }
+    std::string ProgramLog() const {
+        std::ifstream in(m_programLog);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static std::string Field(const std::string& out, const std::string& path) {
+        const size_t at = out.find(path + " = ");
+        return at == std::string::npos ? "?" : out.substr(at + path.size() + 3, out.find('\n', at) - at - path.size() - 3);
+    }
+
+    TempDir m_dir, m_data, m_runtime;
+    std::unique_ptr<CVirtualServer> m_server;
+    pid_t m_program = -1;
+    std::string m_programLog = m_data.Str() + "/px300.log";
+};
+}  // namespace
+
+TEST_F(DeviceCommand, ListShowsOneLinePerDeviceWithTheCableWinning) {
+    const CtlRun run = Ctl("device list");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("keyboard cable 0 virtual:" + m_dir.Str() + "/keyboard-if1.sock#", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("headset cable 10 "), std::string::npos);
+    EXPECT_EQ(run.out.find("receiver"), std::string::npos);
+    const CtlRun json = Ctl("device list --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"Kind\" : \"keyboard\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"Slot\" : 10"), std::string::npos);
+}
+
+TEST_F(DeviceCommand, ShowPrintsTheProfileThenTheDevice) {
+    const CtlRun run = Ctl("device keyboard show");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Field(run.out, "Device.Kind"), "keyboard");
+    EXPECT_EQ(Field(run.out, "Device.Link"), "cable");
+    // The information block as the device holds it: version 7.1, type 1, four profiles, 170 lights and keys.
+    EXPECT_EQ(Field(run.out, "Device.Info").substr(0, 12), "07010104aaaa");
+    EXPECT_EQ(Field(run.out, "Device.Profile").size(), 23u);  // a time-stamp identifier
+    EXPECT_NE(Field(run.out, "LightInfo.Red"), "?");
+    const CtlRun json = Ctl("device keyboard show --json");
+    EXPECT_NE(json.out.find("\"Device.Kind\" : \"keyboard\""), std::string::npos);
+}
+
+TEST_F(DeviceCommand, SetChangesTheCurrentProfileAndABadPathWritesNothing) {
+    ASSERT_EQ(Ctl("device keyboard set LightInfo.Red=12 LightInfo.Blue=0x34").status, 0);
+    const CtlRun after = Ctl("device keyboard show");
+    EXPECT_EQ(Field(after.out, "LightInfo.Red"), "12");
+    EXPECT_EQ(Field(after.out, "LightInfo.Blue"), "52");
+
+    EXPECT_EQ(Ctl("device keyboard set LightInfo.Red=13 No.Such=1").status, 2);
+    EXPECT_EQ(Ctl("device keyboard set LightInfo.Red=999").status, 2);
+    EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Red"), "12");
+}
+
+TEST_F(DeviceCommand, BadArgumentsAndMissingDevices) {
+    struct Case {
+        const char* args;
+        int status;
+    };
+    for (const Case& c : {Case{"device", 2}, Case{"device toaster show", 2}, Case{"device keyboard jump", 2},
+                          Case{"device keyboard set", 2}, Case{"device list extra", 2},
+                          Case{"device keyboard set --json LightInfo.Red=1", 2}, Case{"device mouse show", 1},
+                          Case{"device pad set LightInfo.Red=1", 1}}) {
+        EXPECT_EQ(Ctl(c.args).status, c.status) << c.args;
+    }
+}
+
+TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
+    StartProgram();
+    // Until px300 listens the command runs on its own; once px300 has made first contact its
+    // keyboard answers through it.
+    const auto throughProgram = [&] { return ProgramLog().find("a device command from another process") != std::string::npos; };
+    CtlRun shown{{}, -1};
+    for (int i = 0; i < 300 && (!throughProgram() || shown.out.find("Device.Info = 07010104") == std::string::npos); ++i) {
+        SleepMs(50);
+        shown = Ctl("device keyboard show");
+    }
+    ASSERT_EQ(shown.status, 0) << ProgramLog();
+    ASSERT_TRUE(throughProgram());
+    EXPECT_EQ(Field(shown.out, "Device.Kind"), "keyboard");
+
+    ASSERT_EQ(Ctl("device keyboard set LightInfo.Green=77").status, 0);
+    EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Green"), "77");
+    EXPECT_EQ(Ctl("device keyboard set LightInfo.Nothing=1").status, 2);
+    EXPECT_EQ(Ctl("device mouse show").status, 1);
+    EXPECT_EQ(Ctl("device list").out.rfind("keyboard cable 0 ", 0), 0u);
+}
+
+TEST_F(DeviceCommand, AProgramThatEndsBeforeItAnswersFailsTheCommand) {
+    // A stand-in for px300 that takes the command and quits without an answer.
+    CLocalEndpoint program;
+    CEvent taken(true, false);
+    ASSERT_TRUE(program.Start(EndpointPath(), [&](const LocalFrame&) { taken.Set(); }));
+    pid_t ctl = fork();
+    if (ctl == 0) {
+        execl("/bin/sh", "sh", "-c",
+              ("exec env " + Environment() + " " PX300_BINARY_DIR "/tools/px300ctl/px300ctl device keyboard show")
+                  .c_str(),
+              nullptr);
+        _exit(127);
+    }
+    ASSERT_TRUE(taken.Wait(10000));
+    program.Stop();
+    int status = 0;
+    ASSERT_EQ(waitpid(ctl, &status, 0), ctl);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(DeviceCommand, SendPostsOneMessageToTheRunningProgram) {
+    EXPECT_EQ(Ctl("send Game_Start 0 3").status, 1);  // nobody runs
+    CLocalEndpoint program;
+    std::vector<LocalFrame> frames;
+    std::mutex mutex;
+    ASSERT_TRUE(program.Start(EndpointPath(), [&](const LocalFrame& frame) {
+        std::lock_guard lock(mutex);
+        frames.push_back(frame);
+    }));
+    EXPECT_EQ(Ctl("send Game_Start 0 3").status, 0);
+    EXPECT_EQ(Ctl("send 3093 0 0").status, 0);
+    EXPECT_EQ(Ctl("send Game_Start x 3").status, 2);
+    EXPECT_EQ(Ctl("send Game_Start 0").status, 2);
+    program.Stop();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].name, L"Game_Start");
+    EXPECT_EQ(frames[0].lParam, 3);
+    EXPECT_EQ(frames[1].number, 3093u);
+}
