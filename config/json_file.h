@@ -20,7 +20,9 @@ constexpr size_t kMaxJsonFileBytes = 64 * 1024 * 1024;
 // kMaxJsonFileBytes or reads short gives an empty string.
 std::string readjsonFile(const std::wstring& path);
 
-// Parses JSON text; comments are accepted. Null on a parse error (without a debug line).
+// Parses JSON text (the entry every file reader goes through). Comments are accepted and kept for a
+// rewrite; so that the value can be written back as it was read, a "//" comment loses its trailing
+// blanks and a NUL in a member name becomes U+FFFD. Null on a parse error (without a debug line).
 Json::Value ParseJsonText(std::string_view text);
 
 // The parsed file; null when the file is missing, empty, unreadable (its path goes to the debug
@@ -38,7 +40,7 @@ std::optional<Json::Value> LoadRootForUpdate(const std::wstring& path, CFileAcce
 // \u escapes.
 std::string FormatJsonFile(const Json::Value& value);
 
-// Replaces the file with FormatJsonFile(value) through a temporary file and a rename, so an
+// Replaces the file with FormatJsonFile(value); on disk through a temporary file and a rename, so an
 // interrupted write leaves the old file whole. Returns 1 on success; 0 on failure, which is also
 // written to the debug output.
 int WriteJsonFile(const std::wstring& path, const Json::Value& value, CFileAccess& files = DiskFiles());
