@@ -1,9 +1,7 @@
 #include "config/basic_profiledata.h"
 
-#include <filesystem>
 #include <optional>
 
-#include "config/atomic_file.h"
 #include "config/file_names.h"
 #include "config/json_access.h"
 #include "config/json_file.h"
@@ -11,33 +9,6 @@
 #include "platform/debug.h"
 
 namespace {
-// The root of a file about to be rewritten. Content that is no JSON object cannot live on inside the
-// new file, so its bytes are kept beside it first instead of being lost. A file that exists but
-// cannot be read (no permission, too large, not a regular file) is not replaced at all: nullopt.
-std::optional<Json::Value> RootForUpdate(const std::wstring& path) {
-    const std::string bytes = readjsonFile(path);
-    Json::Value root = ParseJsonText(bytes);
-    if (root.isObject()) {
-        return root;
-    }
-    if (bytes.empty()) {
-        std::error_code error;
-        const auto status = std::filesystem::status(std::filesystem::path(path), error);
-        const bool present = !error && std::filesystem::exists(status);
-        if (present && (!std::filesystem::is_regular_file(status) ||
-                        std::filesystem::file_size(std::filesystem::path(path), error) != 0)) {
-            DebugLine(L"profile: " + path + L" exists but cannot be read; it is left as it is");
-            return std::nullopt;
-        }
-    } else {
-        const std::wstring aside = path + L".bad";
-        if (ReplaceFileContents(WideToUtf8(aside), bytes)) {
-            DebugLine(L"profile: " + path + L" held no JSON object; its content is kept in " + aside);
-        }
-    }
-    return Json::Value(Json::objectValue);
-}
-
 std::vector<KeyAssignmentEntry> ReadKeyList(const Json::Value& document) {
     const Json::Value& list = MemberOf(document, "KeyList");
     std::vector<KeyAssignmentEntry> entries;
@@ -62,6 +33,8 @@ void WriteKeyList(Json::Value& document, const std::vector<KeyAssignmentEntry>& 
 }
 }  // namespace
 
+CBasicProfiledata::CBasicProfiledata(CFileAccess& files) : m_files(&files) {}
+
 void CBasicProfiledata::SetProfilePath(const std::wstring& path) {
     if (!path.empty()) {
         m_profilePath = path;
@@ -81,9 +54,9 @@ void CBasicProfiledata::SetDeviceIndex(int32_t index) {
 }
 
 Json::Value CBasicProfiledata::LoadEntry(const std::wstring& path) {
-    Json::Value entry = ElementOf(MemberOf(LoadJsonFile(path), "Device"), m_deviceIndex);
+    Json::Value entry = ElementOf(MemberOf(LoadJsonFile(path, *m_files), "Device"), m_deviceIndex);
     if (entry.isNull()) {
-        entry = ElementOf(MemberOf(LoadJsonFile(m_defaultPath), "Device"), m_deviceIndex);
+        entry = ElementOf(MemberOf(LoadJsonFile(m_defaultPath, *m_files), "Device"), m_deviceIndex);
         CBasicProfiledata::StoreDeviceEntry(entry, path);
     }
     return entry;
@@ -100,7 +73,7 @@ Json::Value CBasicProfiledata::LoadSecondaryDocument(const std::wstring& path) {
 }
 
 Json::Value CBasicProfiledata::LoadLightConfig(const std::wstring& path) {
-    m_lightConfig = LoadJsonFile(path);
+    m_lightConfig = LoadJsonFile(path, *m_files);
     m_effectFolder = FolderOf(path);
     return m_lightConfig;
 }
@@ -110,12 +83,12 @@ int CBasicProfiledata::SaveDocument() {
 }
 
 int CBasicProfiledata::StoreDeviceEntry(const Json::Value& document, const std::wstring& path) {
-    std::optional<Json::Value> root = RootForUpdate(path);
+    std::optional<Json::Value> root = LoadRootForUpdate(path, *m_files);
     if (!root) {
         return 0;
     }
     ArrayElement(ObjectMember(*root, "Device"), m_deviceIndex) = document;
-    return WriteJsonFile(path, *root);
+    return WriteJsonFile(path, *root, *m_files);
 }
 
 int CBasicProfiledata::SaveSecondaryTo(const std::wstring& path) {
@@ -123,7 +96,7 @@ int CBasicProfiledata::SaveSecondaryTo(const std::wstring& path) {
 }
 
 int CBasicProfiledata::WriteWholeFile(const Json::Value& value, const std::wstring& path) {
-    return WriteJsonFile(path, value);
+    return WriteJsonFile(path, value, *m_files);
 }
 
 LightInfoRecord CBasicProfiledata::ReadLightInfo() {
@@ -172,7 +145,7 @@ std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps() {
         }
         return m_effectSteps;
     }
-    const Json::Value steps = MemberOf(LoadJsonFile(m_effectFolder + guid + L".light"), "LEDEffectList");
+    const Json::Value steps = MemberOf(LoadJsonFile(m_effectFolder + guid + L".light", *m_files), "LEDEffectList");
     if (steps.isArray()) {
         m_effectSteps.resize(steps.size());
         for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {

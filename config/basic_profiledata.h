@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "config/file_access.h"
 #include "config/profile_records.h"
 
 class CBasicProfiledata {
 public:
-    CBasicProfiledata() = default;
+    // Every file the object reads or writes goes through `files`, which must outlive the object.
+    explicit CBasicProfiledata(CFileAccess& files = DiskFiles());
     virtual ~CBasicProfiledata() = default;
     CBasicProfiledata(const CBasicProfiledata&) = delete;
     CBasicProfiledata& operator=(const CBasicProfiledata&) = delete;
@@ -88,4 +90,5 @@ private:
     std::vector<KeyAssignmentEntry> m_keyAssignments;
     std::vector<KeyAssignmentEntry> m_secondaryKeyAssignments;
     int32_t m_deviceIndex = 0;
+    CFileAccess* m_files;
 };

@@ -64,7 +64,7 @@ void CHs6533Profiledata::WriteEqPreset(int32_t type, const EqBands& values) {
 
 std::vector<int32_t> CHs6533Profiledata::ReadCustomEq(int32_t slot) {
     return CheckDocumentIndex(slot, L"custom equaliser slot") ? ReadEqRow(Document(), kCustomRows, slot)
-                                                              : std::vector<int32_t>();
+                                                              : std::vector<int32_t>(kEqBandCount, 0);
 }
 
 void CHs6533Profiledata::WriteCustomEq(int32_t slot, const EqBands& values) {

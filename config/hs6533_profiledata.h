@@ -12,6 +12,8 @@ constexpr int32_t kCustomEqType = 13;
 
 class CHs6533Profiledata : public CBasicProfiledata {
 public:
+    using CBasicProfiledata::CBasicProfiledata;
+
     HeadsetSystemSettings ReadHeadsetSystem();
     void WriteHeadsetSystem(const HeadsetSystemSettings& settings);  // member by member
 
@@ -21,8 +23,8 @@ public:
     // ten {"value": 0} members.
     std::vector<int32_t> ReadEqPreset(int32_t type);
     void WriteEqPreset(int32_t type, const EqBands& values);
-    // The same for row `slot` of "CustomEQHzValueInfo"; a slot outside 0..1023 gives an empty list
-    // (and is not written).
+    // The same for row `slot` of "CustomEQHzValueInfo". A slot outside 0..1023 (it comes from the
+    // file) reads as ten zeros and leaves the document alone; writing it does nothing.
     std::vector<int32_t> ReadCustomEq(int32_t slot);
     void WriteCustomEq(int32_t slot, const EqBands& values);
     // "CustomEQNameInfo": one {"Name": text} per custom slot, in slot order.

@@ -49,6 +49,23 @@ int32_t JsonInt(const Json::Value& value) {
     }
 }
 
+bool JsonFlag(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::intValue:
+            return value.asLargestInt() != 0;
+        case Json::uintValue:
+            return value.asLargestUInt() != 0;
+        case Json::realValue: {
+            const double real = value.asDouble();
+            return real < 0.0 || real > 0.0;
+        }
+        case Json::booleanValue:
+            return value.asBool();
+        default:
+            return false;
+    }
+}
+
 std::wstring JsonText(const Json::Value& value) {
     if (!value.isString()) {
         return {};

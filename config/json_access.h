@@ -26,10 +26,9 @@ const Json::Value& ElementOf(const Json::Value& array, int64_t index);
 // The number rule: integers keep their low 32 bits, reals inside the 32-bit range truncate toward
 // zero, true reads 1; everything else (false, null, strings, arrays, objects, huge reals) reads 0.
 int32_t JsonInt(const Json::Value& value);
-// A flag: any nonzero number is true.
-inline bool JsonFlag(const Json::Value& value) {
-    return JsonInt(value) != 0;
-}
+// A flag: any nonzero number is true, tested before any narrowing (0.5 and 2^32 are true); true
+// is true; everything else is false.
+bool JsonFlag(const Json::Value& value);
 // A string member as wide text; any other type reads empty.
 std::wstring JsonText(const Json::Value& value);
 

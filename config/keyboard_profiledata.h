@@ -8,6 +8,8 @@
 
 class CKeyboardProfiledata : public CBasicProfiledata {
 public:
+    using CBasicProfiledata::CBasicProfiledata;
+
     KeyboardSystemSettings ReadKeyboardSystem();
     void WriteKeyboardSystem(const KeyboardSystemSettings& settings);  // member by member
 

@@ -3,8 +3,8 @@
 #include "config/json_access.h"
 #include "config/json_file.h"
 
-std::vector<LanguageEntry> ReadLanguageList(const std::wstring& path) {
-    const Json::Value root = LoadJsonFile(path);
+std::vector<LanguageEntry> ReadLanguageList(const std::wstring& path, CFileAccess& files) {
+    const Json::Value root = LoadJsonFile(path, files);
     const Json::Value& list = MemberOf(root, "Language");
     std::vector<LanguageEntry> entries;
     for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/file_access.h"
+
 struct LanguageEntry {
     uint32_t id = 0;    // stored in the settings store's "LANGUAGE"
     std::wstring name;  // the language name given to the text resources
@@ -15,7 +17,7 @@ struct LanguageEntry {
 // Entries in file order (the position is the language index); empty when the file is missing or
 // unreadable. An entry whose "Language_file" is not a plain file name gets an empty file (the texts
 // are never loaded from outside the skin folder).
-std::vector<LanguageEntry> ReadLanguageList(const std::wstring& path);
+std::vector<LanguageEntry> ReadLanguageList(const std::wstring& path, CFileAccess& files = DiskFiles());
 
 // The index of the first entry with this id; 0 when none has it.
 size_t LanguageIndexForId(const std::vector<LanguageEntry>& list, uint32_t id);

@@ -8,6 +8,8 @@
 
 class CMouseProfiledata : public CBasicProfiledata {
 public:
+    using CBasicProfiledata::CBasicProfiledata;
+
     // Reads "DPIStages": the active stage index, then "StageDPIs" over the cached stages position by
     // position; stages beyond the file's count stay, so the list never shrinks. A missing section (or
     // one that is no object) changes nothing. Returns the cached list.

@@ -322,25 +322,25 @@ bool ParseProfileKind(std::string_view name, ProfileKind& kind) {
     return false;
 }
 
-CProfileFieldView::CProfileFieldView(ProfileKind kind) : m_kind(kind) {
+CProfileFieldView::CProfileFieldView(ProfileKind kind, CFileAccess& files) : m_kind(kind), m_files(&files) {
     switch (kind) {
         case ProfileKind::Mouse:
-            m_profile = std::make_unique<CMouseProfiledata>();
+            m_profile = std::make_unique<CMouseProfiledata>(files);
             break;
         case ProfileKind::Keyboard:
-            m_profile = std::make_unique<CKeyboardProfiledata>();
+            m_profile = std::make_unique<CKeyboardProfiledata>(files);
             break;
         case ProfileKind::Headset:
-            m_profile = std::make_unique<CHs6533Profiledata>();
+            m_profile = std::make_unique<CHs6533Profiledata>(files);
             break;
         case ProfileKind::Pad:
-            m_profile = std::make_unique<CBasicProfiledata>();
+            m_profile = std::make_unique<CBasicProfiledata>(files);
             break;
     }
 }
 
 bool CProfileFieldView::Load(const std::wstring& path, std::string& problem) {
-    const Json::Value root = LoadJsonFile(path);
+    const Json::Value root = LoadJsonFile(path, *m_files);
     if (root.isNull()) {
         problem = "cannot read " + WideToUtf8(path) + " (missing, unreadable or not JSON)";
         return false;

@@ -24,7 +24,8 @@ struct ProfileField {
 
 class CProfileFieldView {
 public:
-    explicit CProfileFieldView(ProfileKind kind);
+    // The profile's files go through `files`, which must outlive the view.
+    explicit CProfileFieldView(ProfileKind kind, CFileAccess& files = DiskFiles());
 
     CBasicProfiledata& Profile() { return *m_profile; }
 
@@ -44,6 +45,7 @@ public:
 
 private:
     ProfileKind m_kind;
+    CFileAccess* m_files;
     std::unique_ptr<CBasicProfiledata> m_profile;
     Json::Value m_loaded;  // the document as loaded, for the sizes of the lists to show
 };

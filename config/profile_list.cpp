@@ -17,14 +17,22 @@ bool CProfileList::Load() {
 }
 
 bool CProfileList::Create() {
-    m_list = Json::Value(Json::objectValue);
+    // A list file that is there but cannot be read is left alone; content that is no JSON object is
+    // kept beside it.
+    std::optional<Json::Value> root = LoadRootForUpdate(m_folder + kFileName);
+    if (!root) {
+        return false;
+    }
+    m_list = std::move(*root);
     Json::Value entry(Json::objectValue);
     const std::string uuid = MakeTimeStampName();
     entry["profilename"] = "profile1";
     entry["profileUUID"] = uuid;
     entry["profileislink"] = 0;
     entry["profilelinkmame"] = "";
-    ArrayElement(ObjectMember(m_list, "profilelist"), 0) = entry;
+    Json::Value& list = ObjectMember(m_list, "profilelist");
+    list = Json::Value(Json::arrayValue);
+    list.append(std::move(entry));
     m_list["profileselect"] = 0;
     if (WriteJsonFile(m_folder + kFileName, m_list) != 1) {
         return false;

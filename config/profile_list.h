@@ -14,9 +14,10 @@ public:
     // folder ends with a separator; defaultProfile is the kind's factory profile file.
     CProfileList(std::wstring folder, std::wstring defaultProfile);
 
-    // Reads the list; when it is missing, unreadable or empty, creates entry 0 "profile1" with a new
+    // Reads the list; when it is missing, unparseable or empty, creates entry 0 "profile1" with a new
     // identifier, selects it, writes the list and writes the factory profile as its profile file.
-    // False when a file that had to be written could not be.
+    // Unparseable content is first kept as ProfileList.ini.bad. False when a file that had to be
+    // written could not be, or when the list file is there but cannot be read (it is left alone).
     bool Load();
     int Count() const;
     // The selected index, within the list (0 when the stored one is out of range).

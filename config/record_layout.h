@@ -78,7 +78,8 @@ FieldRange RangeOf(const RecordField<Record>& field) {
 template <class Record>
 void ReadFields(const Json::Value& object, FieldTable<Record> fields, Record& record) {
     for (const auto& field : fields) {
-        SetField(record, field, JsonInt(MemberOf(object, field.key)));
+        const Json::Value& value = MemberOf(object, field.key);
+        SetField(record, field, field.flag ? JsonFlag(value) : JsonInt(value));
     }
 }
 

@@ -1,13 +1,17 @@
 #include "config/registry_store.h"
 
-#include <filesystem>
-
 #include "config/json_access.h"
 #include "config/json_file.h"
 #include "platform/app_identity.h"
 #include "platform/folders.h"
 
-CRegistryStore::CRegistryStore(std::wstring file) : m_file(std::move(file)) {}
+namespace {
+const Json::Value& KeyOf(const Json::Value& root, const std::wstring& key) {
+    return MemberOf(root, WideToUtf8(key).c_str());
+}
+}  // namespace
+
+CRegistryStore::CRegistryStore(std::wstring file, CFileAccess& files) : m_file(std::move(file)), m_files(&files) {}
 
 CRegistryStore::CRegistryStore() : CRegistryStore(ConfigFolder() + L"/registry.json") {}
 
@@ -16,26 +20,25 @@ std::wstring AppRegistryKey() {
 }
 
 bool CRegistryStore::KeyExists(const std::wstring& key) const {
-    return LoadJsonFile(m_file)[WideToUtf8(key)].isObject();
+    return KeyOf(LoadJsonFile(m_file, *m_files), key).isObject();
 }
 
 bool CRegistryStore::CreateKey(const std::wstring& key) {
-    Json::Value root = LoadJsonFile(m_file);
-    if (root[WideToUtf8(key)].isObject()) {
+    std::optional<Json::Value> root = LoadRootForUpdate(m_file, *m_files);
+    if (!root) {
+        return false;
+    }
+    if (KeyOf(*root, key).isObject()) {
         return true;
     }
-    if (!root.isObject()) {
-        root = Json::Value(Json::objectValue);
-    }
-    root[WideToUtf8(key)] = Json::Value(Json::objectValue);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), ignored);
-    return WriteJsonFile(m_file, root) == 1;
+    ObjectMember(*root, WideToUtf8(key).c_str()) = Json::Value(Json::objectValue);
+    m_files->CreateFolderOf(m_file);
+    return WriteJsonFile(m_file, *root, *m_files) == 1;
 }
 
 std::optional<uint32_t> CRegistryStore::ReadDword(const std::wstring& key, const std::wstring& value) const {
-    const Json::Value root = LoadJsonFile(m_file);
-    const Json::Value& data = MemberOf(MemberOf(root, WideToUtf8(key).c_str()), WideToUtf8(value).c_str());
+    const Json::Value root = LoadJsonFile(m_file, *m_files);
+    const Json::Value& data = MemberOf(KeyOf(root, key), WideToUtf8(value).c_str());
     if (!data.isIntegral()) {
         return std::nullopt;
     }
@@ -43,11 +46,10 @@ std::optional<uint32_t> CRegistryStore::ReadDword(const std::wstring& key, const
 }
 
 bool CRegistryStore::WriteDword(const std::wstring& key, const std::wstring& value, uint32_t data) {
-    Json::Value root = LoadJsonFile(m_file);
-    Json::Value& k = root[WideToUtf8(key)];
-    if (!k.isObject()) {
+    Json::Value root = LoadJsonFile(m_file, *m_files);
+    if (!KeyOf(root, key).isObject()) {
         return false;  // a missing key is not created by a write
     }
-    k[WideToUtf8(value)] = data;
-    return WriteJsonFile(m_file, root) == 1;
+    ObjectMember(ObjectMember(root, WideToUtf8(key).c_str()), WideToUtf8(value).c_str()) = data;
+    return WriteJsonFile(m_file, root, *m_files) == 1;
 }

@@ -7,16 +7,22 @@
 #include <optional>
 #include <string>
 
+#include "config/file_access.h"
+
 class CRegistryStore {
 public:
-    // file: the store's JSON file (default: ConfigFolder() + "/registry.json").
-    explicit CRegistryStore(std::wstring file);
+    // file: the store's JSON file (default: ConfigFolder() + "/registry.json"), reached through
+    // `files`, which must outlive the store.
+    explicit CRegistryStore(std::wstring file, CFileAccess& files = DiskFiles());
     CRegistryStore();
 
     bool KeyExists(const std::wstring& key) const;
-    // Creates the key when missing (and the store's folder); true when it exists afterwards.
+    // Creates the key when missing (and the store's folder); true when it exists afterwards. A store
+    // that holds no JSON object starts afresh (its old content kept as registry.json.bad); one that
+    // exists but cannot be read is left alone (false).
     bool CreateKey(const std::wstring& key);
-    // nullopt when the key or the value is missing, or the value is no number.
+    // nullopt when the key or the value is missing, or the value is no whole number; a whole number
+    // keeps its low 32 bits.
     std::optional<uint32_t> ReadDword(const std::wstring& key, const std::wstring& value) const;
     // False when the key is missing or the store cannot be written.
     bool WriteDword(const std::wstring& key, const std::wstring& value, uint32_t data);
@@ -25,6 +31,7 @@ public:
 
 private:
     std::wstring m_file;
+    CFileAccess* m_files;
 };
 
 // The program's own key: "SOFTWARE\" + identity.

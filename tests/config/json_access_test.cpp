@@ -41,3 +41,20 @@ TEST(NumberRule, TextReadsOnlyFromStrings) {
     EXPECT_EQ(JsonText(ParseJsonText("12")), L"");
     EXPECT_EQ(JsonText(ParseJsonText("null")), L"");
 }
+
+TEST(NumberRule, FlagIsAnyNonzeroNumberBeforeNarrowing) {
+    struct Case {
+        const char* json;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"0", false},         {"0.0", false},      {"-0.0", false},         {"1", true},
+        {"0.5", true},        {"-0.5", true},      {"1e-300", true},        {"1e300", true},
+        {"4294967296", true}, {"-4294967296", true}, {"18446744073709551615", true},
+        {"true", true},       {"false", false},    {"null", false},         {"\"1\"", false},
+        {"[1]", false},       {"{\"a\": 1}", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JsonFlag(ParseJsonText(c.json)), c.expected) << c.json;
+    }
+}

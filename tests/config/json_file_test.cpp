@@ -47,6 +47,31 @@ TEST_F(JsonFileTest, MalformedTextReadsNull) {
     }
 }
 
+// Comments are kept when a file is rewritten, and never swallow the text after them: the styled
+// writer ran the next value into a "//" comment that ended in a space.
+TEST_F(JsonFileTest, RewrittenCommentsKeepTheFileReadable) {
+    for (const char* text : {"[1, // one \n 2]", "{\"a\": 1, // one  \n \"b\": 2}", "{\"a\": [1] // one\t \n}",
+                             "{\"a\": 1 /* one */ }"}) {
+        const Json::Value value = ParseJsonText(text);
+        const std::string written = FormatJsonFile(value);
+        EXPECT_EQ(ParseJsonText(written), value) << text;
+        EXPECT_NE(written.find(" one"), std::string::npos) << text;
+    }
+}
+
+// The styled writer cuts a member name at a NUL, which could silently merge it with another member
+// when the file is rewritten; such a name has its NULs replaced by U+FFFD when read.
+TEST_F(JsonFileTest, MemberNamesWithNulStayApartWhenRewritten) {
+    constexpr char kRawNul[] = "{\"a\0b\": 1, \"a\": 2}";
+    for (const std::string& text : {std::string("{\"a\\u0000b\": 1, \"a\": 2}"), std::string(kRawNul, sizeof kRawNul - 1)}) {
+        const Json::Value read = ParseJsonText(text);
+        ASSERT_EQ(read.size(), 2u) << text;
+        EXPECT_EQ(read["a"], 2) << text;
+        EXPECT_EQ(read["a\uFFFDb"], 1) << text;
+        EXPECT_EQ(ParseJsonText(FormatJsonFile(read)), read) << text;
+    }
+}
+
 TEST_F(JsonFileTest, WritesStyledLayoutWithCrLf) {
     Json::Value value;
     value["b"][0] = 1;
@@ -67,6 +92,30 @@ TEST_F(JsonFileTest, WritesStyledLayoutWithCrLf) {
               "   \"b\" : [ 1, 2 ]\r\n"
               "}\r\n");
     EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"out.json"});  // no temporary file left
+}
+
+// Names are written as UTF-8, not as \u escapes; only what must stay escaped does.
+TEST_F(JsonFileTest, NamesAreWrittenAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string text;     // the string value, UTF-8 in memory
+        std::string written;  // FormatJsonFile of it
+    };
+    const Case cases[] = {
+        {"two scripts", "\u8868\u9762 \u00e9", "\"\u8868\u9762 \u00e9\"\r\n"},
+        {"beyond U+FFFF", "\U0001F3AE x", "\"\U0001F3AE x\"\r\n"},
+        {"controls stay escaped", "\x01\t\u0085\x7f", "\"\\u0001\\t\\u0085\x7f\"\r\n"},
+        {"escaped text stays text", "\\u00e9 \\\u00e9 \"\u00e9\"", "\"\\\\u00e9 \\\\\u00e9 \\\"\u00e9\\\"\"\r\n"},
+        {"a lone surrogate cannot be kept", "a\xed\xa0\x80", "\"a\uFFFD\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = FormatJsonFile(Json::Value(c.text));
+        EXPECT_EQ(written, c.written) << c.name;
+        EXPECT_TRUE(ParseJsonText(written).isString()) << c.name;
+    }
+    // Member names too, and a quote inside a comment does not start a string.
+    const Json::Value commented = ParseJsonText("{ // a \" quote\n \"\u540d\": \"\u00e9\" }");
+    EXPECT_EQ(FormatJsonFile(commented), "{\r\n   // a \" quote\r\n   \"\u540d\" : \"\u00e9\"\r\n}\r\n");
 }
 
 TEST_F(JsonFileTest, FailedWriteIsReportedAndLeavesNoTrace) {

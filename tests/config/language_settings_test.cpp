@@ -41,6 +41,45 @@ TEST(RegistryStore, DamagedStoreReadsAsEmpty) {
     EXPECT_TRUE(store.CreateKey(AppRegistryKey()));
 }
 
+// A store of any shape must never stop the program from starting: whatever is not an object where
+// an object belongs reads as absent, and creating the key makes the store usable again.
+TEST(RegistryStore, StoreOfAnyShapeReadsAsEmptyAndCanBeRepaired) {
+    const std::string key = R"("SOFTWARE\\Plemix PX-300 Device")";
+    const std::string stores[] = {"[1,2]", "7", "-1", "\"text\"", "true", "null", "{}",
+                                  "{" + key + ": [1]}", "{" + key + ": 5}", "{" + key + ": null}",
+                                  // a name that the writer would cut at the NUL, onto the key
+                                  R"({"SOFTWARE\\Plemix PX-300 Device\u0000x": 2})"};
+    for (const std::string& text : stores) {
+        TempDir dir;
+        const auto file = dir.Path() / "registry.json";
+        WriteFile(file, text);
+        CRegistryStore store(file.wstring());
+        EXPECT_FALSE(store.KeyExists(AppRegistryKey())) << text;
+        EXPECT_FALSE(store.ReadDword(AppRegistryKey(), L"LANGUAGE")) << text;
+        EXPECT_FALSE(store.WriteDword(AppRegistryKey(), L"LANGUAGE", 1)) << text;
+        ASSERT_TRUE(store.CreateKey(AppRegistryKey())) << text;
+        ASSERT_TRUE(store.WriteDword(AppRegistryKey(), L"LANGUAGE", 1033)) << text;
+        EXPECT_EQ(store.ReadDword(AppRegistryKey(), L"LANGUAGE"), 1033u) << text;
+    }
+}
+
+TEST(RegistryStore, ValueOfAnyTypeReadsWithoutThrowing) {
+    struct Case {
+        const char* value;
+        std::optional<uint32_t> expected;
+    };
+    const Case cases[] = {{"1033", 1033u},    {"-1", 4294967295u}, {"4294967296", 0u}, {"2.5", std::nullopt},
+                          {"1e300", std::nullopt}, {"[1]", std::nullopt}, {"{\"a\": 1}", std::nullopt},
+                          {"\"1033\"", std::nullopt}, {"true", std::nullopt}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto file = dir.Path() / "registry.json";
+        WriteFile(file, R"({"SOFTWARE\\Plemix PX-300 Device": {"LANGUAGE": )" + std::string(c.value) + "}}");
+        EXPECT_EQ(CRegistryStore(file.wstring()).ReadDword(AppRegistryKey(), L"LANGUAGE"), c.expected)
+            << c.value;
+    }
+}
+
 TEST(LanguageList, EntriesAndIndexLookup) {
     TempDir dir;
     const auto file = dir.Path() / "Language.config";

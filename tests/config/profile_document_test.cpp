@@ -142,11 +142,13 @@ TEST_F(ProfileDocumentTest, FailedSaveIsReported) {
     EXPECT_EQ(capture.Count(L"cannot"), 2u);
 }
 
-// The whole file as written, CR LF included: other root members kept, sections in key order,
-// flags as 0/1, packed assignments, a name in \u escapes.
+// The whole file as written, CR LF included: other root members and sections kept, sections in key
+// order, flags as 0/1, packed assignments, names as UTF-8 (a control character stays escaped).
 TEST_F(ProfileDocumentTest, WrittenProfileMatchesTheExpectedFile) {
-    m_folder.Write("p.Json",
-                   R"({"profilename": "Spiel \u00fcber", "profileUUID": "2019_03_07_09_05_02_045"})");
+    m_folder.Write("p.Json", R"({"profilename": "Spiel \u00fcber \ud83c\udfae",
+        "profileUUID": "2019_03_07_09_05_02_045",
+        "Device": [{"CorrectInfo": [{"CorrectName": "\u8868\u9762 \u00e9", "CorrectSelect": 1},
+                                    {"CorrectName": "Glas\u0007"}]}]})");
     m_profile.LoadDocument(m_folder.Path("p.Json"));
 
     LightInfoRecord light;

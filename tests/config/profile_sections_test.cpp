@@ -2,6 +2,7 @@
 // stages, equaliser rows, custom colours and user effect steps.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "config/hs6533_profiledata.h"
@@ -72,6 +73,15 @@ TEST_F(ProfileSectionsTest, FlagsReadAsNonzeroAndAreWrittenAsZeroOrOne) {
     EXPECT_EQ(zones[0].red, 9);
     EXPECT_EQ(zones[0].present, 1);
     EXPECT_EQ(zones[1].present, 0);
+
+    // Flags are tested before the number is narrowed to 32 bits.
+    Load(profile, R"({"LightInfo": {"MultiColor": 0.5},
+                      "AudioLightInfo": {"7ColorFlags": 4294967296, "ColorTypeFlags": -0.25},
+                      "LightList": [{"LEDDirection": 8589934592}]})");
+    EXPECT_EQ(profile.ReadLightInfo().multiColor, 1);
+    EXPECT_EQ(profile.ReadAudioLight().sevenColor, 1);
+    EXPECT_EQ(profile.ReadAudioLight().colorType, 1);
+    EXPECT_EQ(profile.ReadLightZones()[0].direction, 1);
 
     light.multiColor = 200;
     profile.WriteLightInfo(light);
@@ -207,7 +217,6 @@ TEST_F(ProfileSectionsTest, MissingEqualiserRowIsCreatedWithZeros) {
     // A row that exists keeps its values; its missing bands read 0 and are not added.
     const std::vector<int32_t> partial{4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(profile.ReadCustomEq(0), partial);
-    EXPECT_TRUE(profile.ReadCustomEq(-1).empty());
 
     const Json::Value saved = Saved(profile);
     for (const auto& [section, row] : {std::pair{"EQHzValueInfo", 3}, std::pair{"CustomEQHzValueInfo", 2}}) {
@@ -220,6 +229,18 @@ TEST_F(ProfileSectionsTest, MissingEqualiserRowIsCreatedWithZeros) {
     }
     EXPECT_EQ(saved["CustomEQHzValueInfo"][0].size(), 1u);
     EXPECT_TRUE(saved["EQHzValueInfo"][0].isNull());
+}
+
+// The slot comes from the file ("CustomEqSeletIndex"); the caller relies on ten values whatever it is.
+TEST_F(ProfileSectionsTest, OutOfRangeCustomSlotReadsTenZerosAndChangesNothing) {
+    CHs6533Profiledata profile;
+    Load(profile, R"({"CustomEQHzValueInfo": [[{"value": 4}]], "SystemSetStages": {"CustomEqSeletIndex": -7}})");
+    const Json::Value before = Saved(profile);
+    for (int32_t slot : {-1, 1024, INT32_MAX, INT32_MIN, profile.ReadHeadsetSystem().customEqSelectIndex}) {
+        EXPECT_EQ(profile.ReadCustomEq(slot), std::vector<int32_t>(kEqBandCount, 0)) << slot;
+        profile.WriteCustomEq(slot, EqBands{1, 2, 3});
+    }
+    EXPECT_EQ(Saved(profile), before);
 }
 
 TEST_F(ProfileSectionsTest, CustomEqNamesRoundTrip) {
