@@ -486,6 +486,9 @@ void CZanithUSBDevice::BindLayout() {
         std::vector<CDeviceKeyButtonUI*>& list = key ? m_keyButtons : m_lightButtons;
         if (index < list.size()) {
             list[index] = button;
+            if (!key) {
+                button->ShowLight(true);  // a light position shows the light it has
+            }
         }
     });
 }

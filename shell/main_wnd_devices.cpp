@@ -71,6 +71,10 @@ void CMainWnd::SelectCurrentDevice() {
         if (!item->IsSelected()) {
             continue;
         }
+        // The option button is bound to the device's page: selecting it shows that page.
+        if (item->GetTabIndex() >= 0) {
+            SelectPage(FindControl<CTabLayoutUI>(item->GetTabName()), item->GetTabIndex());
+        }
         if (auto* power = FindControl<CTabLayoutUI>(item->GetPowerPageName())) {
             power->SetVisible(item->GetPowerPage() >= 0);
             SelectPage(power, item->GetPowerPage());

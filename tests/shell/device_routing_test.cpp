@@ -4,6 +4,7 @@
 // their rules.
 #include <gtest/gtest.h>
 
+#include "controls/device_key_button.h"
 #include "devices/usb_device.h"
 #include "link/hid_nodes.h"
 #include "platform/app_identity.h"
@@ -115,6 +116,11 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
         const std::string light = m_server->Control("dump keyboard light");
         return light.rfind("00 00 fe", 0) == 0;  // 255 × 255 / 256
     }));
+    // The page shows the same light on its light positions.
+    CDeviceKeyButtonUI* key = keyboard->LightButtons().at(169);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->IsLightShown());
+    EXPECT_TRUE(WaitFor([&] { return (key->ShownLightColor() & 0xFFFFFF) == 0x0000FF; }));
 }
 
 TEST_F(DeviceRoutingTest, HidingTheCurrentDeviceMakesAnotherCurrentAndTheLastShowsTheHint) {
@@ -149,6 +155,17 @@ TEST_F(DeviceRoutingTest, UnplugHidesTheItemAndPlugShowsTheSameObjectAgain) {
     ASSERT_TRUE(WaitFor([&] { return Shown(kHeadsetRow); }));
     EXPECT_EQ(Device(kHeadsetRow), headset);
     EXPECT_TRUE(headset->Link().IsOpen());
+}
+
+TEST_F(DeviceRoutingTest, ClickingAnItemShowsItsDevicesPage) {
+    Start({"keyboard", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow) && Shown(kHeadsetRow); }));
+    CUiPerson person(m_window.operator*());
+    for (int row : {kKeyboardRow, kHeadsetRow, kKeyboardRow}) {
+        ASSERT_TRUE(person.Click(Item(row)->FindSubControl(L"device_select")));
+        EXPECT_EQ(m_window->CurrentDevice(), Device(row));
+        EXPECT_EQ(Page(L"device_switch"), Item(row)->GetTabIndex());
+    }
 }
 
 TEST_F(DeviceRoutingTest, PreviousOnTheFirstChangesNothingAndNextMoves) {

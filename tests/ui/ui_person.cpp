@@ -48,10 +48,14 @@ CControlUI* CUiPerson::Find(std::wstring_view name) {
 }
 
 bool CUiPerson::Click(std::wstring_view name) {
-    CControlUI* control = Find(name);
+    return Click(Find(name));
+}
+
+bool CUiPerson::Click(CControlUI* control) {
     if (control == nullptr) {
         return false;
     }
+    m_window.PaintManager().LayoutIfNeeded();
     QTest::mouseClick(m_window.GetHostWidget(), Qt::LeftButton, {}, Center(control->GetPos()));
     CUiApplication::DoEvents();
     return true;

@@ -18,6 +18,8 @@ public:
     explicit CUiPerson(CWindowUI& window) : m_window(window) {}
 
     bool Click(std::wstring_view name);
+    // The same for a control found otherwise (one of several of the same name).
+    bool Click(CControlUI* control);
     bool DoubleClick(std::wstring_view name);
     bool RightClick(std::wstring_view name);
     // Drags the slider's thumb to where the value lies.
