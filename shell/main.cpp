@@ -20,6 +20,7 @@
 #include "ui/application.h"
 #include "ui/font_substitutes.h"
 #include "ui/local_bridge.h"
+#include "ui/power_events.h"
 #include "ui/messages.h"
 
 namespace {
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
             window.CenterWindow();
             window.ShowWindow(true);
             signals.Start(window);
+            CPowerEvents power;
+            power.Start(window);
             CUiApplication::MessageLoop();
             signals.Stop();
         }

@@ -17,6 +17,7 @@
 #include "shell/language.h"
 #include "shell/sync_lighting.h"
 #include "ui/menu.h"
+#include "ui/power_events.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
 
@@ -37,9 +38,9 @@ constexpr uint32_t kWmDeviceStatus = 3329;
 constexpr uint32_t kWmDeviceStatus2 = 3330;
 constexpr uint32_t kWmDeviceItem = 3331;
 constexpr uint32_t kWmKeyCapture = 1054;
-constexpr uint32_t kWmPowerBroadcast = 0x0218;
-constexpr WPARAM kPowerSuspend = 4;
-constexpr WPARAM kPowerResume = 18;
+constexpr uint32_t kWmPowerBroadcast = CPowerEvents::kWmPowerBroadcast;
+constexpr WPARAM kPowerSuspend = CPowerEvents::kSuspend;
+constexpr WPARAM kPowerResume = CPowerEvents::kResume;
 
 // The four device lists, by kind.
 enum DeviceListKind { LIST_PADS = 0, LIST_MICE = 1, LIST_KEYBOARDS = 2, LIST_HEADSETS = 3 };
@@ -129,6 +130,8 @@ private:
     void OnSystemSettings(TNotifyUI&) {}
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
+    void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
+    void OnSoundData(int, const std::vector<uint8_t>&) {}
     // A notification of the current device's own page: its kind handles it.
     void ToCurrentDevice(TNotifyUI& msg);
 

@@ -80,6 +80,13 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         case kWmDeviceStatus:
         case kWmDeviceStatus2:
             return 0;
+        case kWmCopyData:
+            // The sound capture program's spectrum (1) and colours (2).
+            if (const auto* data = reinterpret_cast<const CopyDataUI*>(lParam);
+                data != nullptr && !data->data.empty() && (data->dwData == 1 || data->dwData == 2)) {
+                OnSoundData(static_cast<int>(data->dwData), data->data);
+            }
+            return 0;
         case kWmDisplayChange:
             DebugLine(L"显示器分辨率发生变化");
             m_displayChanged = true;
@@ -121,6 +128,13 @@ bool CMainWnd::OnRegisteredMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     for (const wchar_t* name : kGameMessageNames) {
         if (msg == RegisterWindowMessage(name)) {
             OnGameMessage(wParam, lParam);
+            return true;
+        }
+    }
+    for (const wchar_t* name : kHookMessageNames) {
+        if (msg == RegisterWindowMessage(name)) {
+            DebugLine(L"WM_HOOK_KEY_MSMACRO");
+            OnHookMessage(msg, wParam, lParam);
             return true;
         }
     }
