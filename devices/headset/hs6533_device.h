@@ -1,22 +1,12 @@
 #pragma once
-// CZanithHS6533Device ("ZanithHS6533Device"): the USB headset on its audio chip. Its lights take HID
-// output reports, not the command protocol's light frame.
-#include "devices/usb_device.h"
+// CZanithHS6533Device ("ZanithHS6533Device"): the USB headset on its audio chip; its page is
+// "hs6533_device_key_light". Its lights take HID output reports, not the protocol's light frame.
+#include "devices/kind_device.h"
 
-class CZanithHS6533Device : public CZanithUSBDevice {
+class CZanithHS6533Device : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithHS6533Device"; }
-    void BindLayout() override { BindDeviceLayout(); }
-    // Binds the kind's own page ("hs6533_device_key_light").
-    virtual void BindDeviceLayout();
-    void ReadAllFromDevice() override {
-        LoadProfiles();
-        FirstContact();
-    }
-    int LoadProfiles() override { return LoadProfileLight(); }
-    int LoadProfileState() override { return LoadProfileLight(); }
 
 protected:
-    // The headset refuses the command protocol's light frame; its lights take output reports.
     void HandFrame(std::vector<uint8_t>) override {}
 };

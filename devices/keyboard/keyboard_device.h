@@ -1,19 +1,11 @@
 #pragma once
-// CZanithKeyboardDevice ("ZanithKeyboardDevice"): the keyboard, on its cable or through its receiver.
-#include "devices/usb_device.h"
+// CZanithKeyboardDevice ("ZanithKeyboardDevice"): the keyboard, on its cable or through its receiver;
+// its page is "keyboard_device_key_light".
+#include "devices/kind_device.h"
 
-class CZanithKeyboardDevice : public CZanithUSBDevice {
+class CZanithKeyboardDevice : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }
-    void BindLayout() override { BindDeviceLayout(); }
-    // Binds the kind's own page ("keyboard_device_key_light").
-    virtual void BindDeviceLayout();
-    void ReadAllFromDevice() override {
-        LoadProfiles();
-        FirstContact();
-    }
-    int LoadProfiles() override { return LoadProfileLight(); }
-    int LoadProfileState() override { return LoadProfileLight(); }
     bool IsReachable() override { return ReceiverReachable(); }
 
 protected:

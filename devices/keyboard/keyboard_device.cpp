@@ -1,6 +1,0 @@
-#include "devices/keyboard/keyboard_device.h"
-
-void CZanithKeyboardDevice::BindDeviceLayout() {
-    CZanithUSBDevice::BindLayout();
-    BindPageControls();
-}
