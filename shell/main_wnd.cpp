@@ -219,6 +219,12 @@ void CMainWnd::OnMenuCommand(const std::wstring& name) {
     if (name == L"exit") {
         CloseChildWindows();
         Close(0);
+    } else if (name == L"about_menu") {
+        OnAboutMenu();
+    } else if (name == L"setwnd_menu") {
+        OnSettingsMenu();
+    } else {
+        OnMacroMenu(name);  // the macro editor's action menu
     }
 }
 
@@ -234,6 +240,9 @@ void CMainWnd::OnTimer(uint32_t id) {
             break;
         case kTimerGameLighting:
             RestoreGameLighting();
+            break;
+        case kTimerProfileSwitch:
+            OnProfileSwitchTimer();
             break;
         default:
             break;

@@ -131,6 +131,10 @@ private:
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
+    void OnAboutMenu() {}
+    void OnSettingsMenu() {}
+    void OnMacroMenu(const std::wstring&) {}
+    void OnProfileSwitchTimer() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}
     // A notification of the current device's own page: its kind handles it.
     void ToCurrentDevice(TNotifyUI& msg);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,6 +28,7 @@ constexpr size_t kMaxDatagram = 4096;
 constexpr size_t kMaxConnections = 32;         // per interface
 constexpr size_t kMaxControlConnections = 16;  // waiting for their command
 constexpr int kMaxLatencyUs = 1000000;
+constexpr timespec kNoWait{0, 0};
 constexpr mode_t kDirMode = 0700;
 
 struct Connection {
@@ -139,6 +142,8 @@ struct CVirtualServer::Impl {
     void AcceptControl();
     void ServeControl(uint64_t key, short events);
     bool Pause();
+    std::mutex wireLock;
+    std::chrono::steady_clock::time_point wireFree{};  // when the last report has gone through
     bool SendInput(ServedDevice* device, const Report& report);
     std::string Control(const std::string& line);
     std::string Run(const ControlCommand& command, ServedDevice* device);
@@ -322,8 +327,26 @@ bool CVirtualServer::Impl::Pause() {
     if (us <= 0) {
         return true;
     }
+    // The wire carries one report at a time, each for the latency. A report that comes within one
+    // latency of the end of the last starts when that one ended, so the time a sleep overshoots is not
+    // added to every report and a busy wire carries exactly one report per latency.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point end;
+    {
+        std::lock_guard guard(wireLock);  // events from the control thread share the wire
+        const Clock::time_point now = Clock::now();
+        const std::chrono::microseconds latency(us);
+        const Clock::time_point start = now <= wireFree + latency ? wireFree : now;
+        wireFree = start + latency;
+        end = wireFree;
+    }
     pollfd fd{stopFd.Get(), POLLIN, 0};
-    const timespec wait{us / 1000000, static_cast<long>(us % 1000000) * 1000};  // nanoseconds below 1 s
+    const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now());
+    if (remaining.count() <= 0) {
+        return ::ppoll(&fd, 1, &kNoWait, nullptr) == 0;
+    }
+    const timespec wait{static_cast<time_t>(remaining.count() / 1000000000),
+                        static_cast<long>(remaining.count() % 1000000000)};
     return ::ppoll(&fd, 1, &wait, nullptr) == 0;
 }
 
