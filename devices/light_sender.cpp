@@ -23,7 +23,9 @@ void CLightFrameSender::Submit(std::vector<uint8_t> frame) {
         m_thread = std::thread([this] { Run(); });
     }
     m_pending = std::move(frame);
-    m_wake.notify_one();
+    if (m_idle) {
+        m_wake.notify_one();  // a sender that is busy or pacing takes the newest frame when it is ready
+    }
 }
 
 void CLightFrameSender::Forget() {
@@ -34,7 +36,9 @@ void CLightFrameSender::Forget() {
 void CLightFrameSender::Run() {
     std::unique_lock lock(m_mutex);
     while (true) {
+        m_idle = true;
         m_wake.wait(lock, [this] { return m_stopping || m_pending.has_value(); });
+        m_idle = false;
         const uint64_t next = m_lastStartMs + kMinIntervalMs;
         if (!m_stopping && GetTickCount64() < next) {
             m_wake.wait_for(lock, std::chrono::milliseconds(next - GetTickCount64()), [this] { return m_stopping; });

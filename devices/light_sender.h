@@ -49,5 +49,6 @@ private:
     uint64_t m_sent = 0;
     uint64_t m_failed = 0;
     bool m_stopping = false;
+    bool m_idle = false;  // the thread waits for a frame (rather than sending or pacing)
     std::thread m_thread;
 };

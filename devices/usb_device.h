@@ -141,6 +141,8 @@ public:
     void DisarmLightWake() { m_lightWakeArmed = false; }
     // The page has not shown the newest lights yet (it is painted at most about 30 times a second).
     bool PaintPending() const { return !m_lightButtons.empty() && m_paintedGeneration != LightGeneration(); }
+    // The light array the page last showed (changes at most about 30 times a second).
+    uint64_t PaintedGeneration() const { return m_paintedGeneration; }
 
     // --- the I/O worker ---
     CDeviceIo& Io() { return m_io; }

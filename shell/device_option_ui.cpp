@@ -194,7 +194,10 @@ void CDeviceOptionUI::OnTimer(uint32_t id) {
 
 void CDeviceOptionUI::OnLightTick() {
     m_device->PushLightFrame();
-    if (IsSelected() && m_device->Preview() && m_preview != nullptr) {
+    // The preview is repainted when the page has taken new lights, not on every tick.
+    if (IsSelected() && m_device->Preview() && m_preview != nullptr &&
+        m_device->PaintedGeneration() != m_previewGeneration) {
+        m_previewGeneration = m_device->PaintedGeneration();
         m_preview->Invalidate();
     }
     if (!m_device->Link().IsOpen()) {

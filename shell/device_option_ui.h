@@ -83,5 +83,6 @@ private:
     int m_powerPage = -1;
     bool m_shown = true;
     int m_failures = 0;
-    uint64_t m_lightGeneration = 0;  // the light array at the last light tick
+    uint64_t m_lightGeneration = 0;    // the light array at the last light tick
+    uint64_t m_previewGeneration = 0;  // the lights the preview was last repainted for
 };
