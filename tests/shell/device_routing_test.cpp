@@ -121,6 +121,10 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->IsLightShown());
     EXPECT_TRUE(WaitFor([&] { return (key->ShownLightColor() & 0xFFFFFF) == 0x0000FF; }));
+    // Still lights let the light timer rest; the next change wakes it and reaches the device.
+    SleepMs(100);
+    keyboard->SetLightSettings(3 | 4 << 8, 0 | 0xFFu << 8, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return m_server->Control("dump keyboard light").rfind("fe 00 00", 0) == 0; }, 800));  // within the rest of 1 s
 }
 
 TEST_F(DeviceRoutingTest, HidingTheCurrentDeviceMakesAnotherCurrentAndTheLastShowsTheHint) {
