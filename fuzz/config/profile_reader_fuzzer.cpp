@@ -3,6 +3,7 @@
 // documents in minutes. The round trip through files and writers is the profile fuzzers' work.
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "config/hs6533_profiledata.h"
 #include "config/json_access.h"
