@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/file_access.h"
@@ -39,6 +40,9 @@ public:
     // The same into the secondary document, a second slot through which another stored profile of
     // the device is edited without disturbing the current one.
     Json::Value LoadSecondaryDocument(const std::wstring& path);
+    // Takes `document` (a "Device" element parsed elsewhere) as the current document, without
+    // reading or writing a file.
+    void SetDocument(Json::Value document) { m_document = std::move(document); }
     // Replaces the light configuration document with the parsed file (null if unreadable). User
     // effect files are looked up in the same folder.
     Json::Value LoadLightConfig(const std::wstring& path);

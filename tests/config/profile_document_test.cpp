@@ -134,6 +134,17 @@ TEST_F(ProfileDocumentTest, SecondaryDocumentIsEditedApartFromTheCurrentOne) {
     EXPECT_EQ(m_profile.ReadKeyAssignments()[0].current.data2, 1);
 }
 
+// The fuzzers' way in: a document parsed elsewhere, read without touching a file, stored on request.
+TEST_F(ProfileDocumentTest, DocumentSetInMemoryIsReadWithoutFilesAndStoredOnSave) {
+    m_profile.SetDocument(ParseJsonText(R"({"LightInfo": {"Red": 9}, "KeyList": [{"Assignment": 1}]})"));
+    EXPECT_EQ(m_profile.ReadLightInfo().red, 9);  // not the default's 7
+    EXPECT_EQ(m_profile.ReadKeyAssignments().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder.Path("p.Json"))));
+
+    ASSERT_EQ(m_profile.SaveDocument(), 1);
+    EXPECT_EQ(FileRoot("p.Json")["Device"][0]["LightInfo"]["Red"], 9);
+}
+
 TEST_F(ProfileDocumentTest, FailedSaveIsReported) {
     m_profile.SetProfilePath(m_folder.Path("gone/p.Json"));
     CDebugCapture capture;
