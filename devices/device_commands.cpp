@@ -166,8 +166,8 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
             done(CommandOutput{1, {}, "px300ctl: cannot write " + WideToUtf8(file) + "\n"});
             return;
         }
-        // The device takes the profile as the page would after a change.
-        device->LoadProfileState();
+        // The device takes the changed profile as after a profile switch, then writes its settings.
+        device->LoadProfiles();
         device->StoreSettings();
     }
     const int optionRow = request.optionRow;

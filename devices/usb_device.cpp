@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "config/light_tables.h"
-#include "config/basic_profiledata.h"
 #include "config/profile_list.h"
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
@@ -652,20 +651,6 @@ void CZanithUSBDevice::FirstContact(std::function<void(CCommandLink&, CCommandSe
         }
     });
     StartLightThread();
-}
-
-int CZanithUSBDevice::LoadProfileLight() {
-    const std::wstring file = CurrentProfileFile();
-    if (file.empty()) {
-        return 0;
-    }
-    CBasicProfiledata profile;
-    profile.SetDefaultPath(DefaultProfileFile());
-    profile.LoadDocument(file);
-    uint32_t words[4];
-    LightWordsOf(profile.ReadLightInfo(), words);
-    SetLightSettings(words[0], words[1], words[2], words[3]);
-    return 1;
 }
 
 bool CZanithUSBDevice::ReceiverReachable() {

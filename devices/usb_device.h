@@ -88,6 +88,7 @@ public:
     int TypeCode() const { return m_type; }
     int Role() const { return m_role; }
     void SetLightingLayout(std::wstring name) { m_lightingLayout = std::move(name); }
+    const std::wstring& LightingLayout() const { return m_lightingLayout; }
 
     // --- links ---
     CCommandLink& Link() { return m_link; }
@@ -244,9 +245,6 @@ protected:
     // First contact shared by the kinds: reads the information block on the I/O worker, then runs
     // more in the same sequence (the kind's own reads); the light thread starts at once.
     void FirstContact(std::function<void(CCommandLink&, CCommandSequence&)> more = {});
-    // Reads the light state of the current profile into the light parameters (what every kind's
-    // LoadProfiles and LoadProfileState share until their own sections join); 1, or 0 without a profile.
-    int LoadProfileLight();
     // Wireless, the link open and the receiver reports the device reachable (mouse and keyboard).
     bool ReceiverReachable();
     // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "config/profile_records.h"
 #include "devices/device_host.h"
 #include "link/discovery.h"
 #include "link/slot_list.h"
@@ -101,6 +102,7 @@ private:
     bool OnRegisteredMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
     void OnGameMessage(WPARAM wParam, LPARAM lParam);
     void RestoreGameLighting();
+    void ApplyGameLight(CZanithUSBDevice& device, const LightInfoRecord& light);
     void OnPowerBroadcast(WPARAM event);
     void OnDeviceItemMessage(WPARAM optionRow, LPARAM show);
     void ShowNoDeviceHint();

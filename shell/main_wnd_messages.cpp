@@ -170,34 +170,31 @@ void CMainWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
     CZanithUSBDevice* device = CurrentDevice();
     if (wParam <= 2 && device != nullptr) {
         device->SetSynchronised(false);
-        uint32_t words[4];
-        device->GetLightSettings(words);
-        const uint8_t mode = static_cast<uint8_t>(words[0]);
+        LightInfoRecord light = device->CurrentLightParams();
         if (wParam == 0) {
-            // Byte 13 keeps the mode to return to.
-            const uint8_t kept = (mode == 0 || mode > 20) ? 1 : mode;
-            words[3] = (words[3] & 0x00FFFFFFu) | uint32_t{kept} << 24;
+            // The mode to return to when the game is over.
+            light.oldLedMode = (light.mode == 0 || light.mode > 20) ? 1 : light.mode;
         }
-        words[0] = (words[0] & ~0xFFu) | static_cast<uint8_t>(lParam);
-        device->SetLightSettings(words[0], words[1], words[2], words[3]);
-        device->SaveProfile();
-        device->LoadProfileState();
-        device->StoreSettings();
+        light.mode = static_cast<uint8_t>(lParam);
+        ApplyGameLight(*device, light);
     }
     SetTimer(kTimerGameLighting, 5000);
 }
 
 void CMainWnd::RestoreGameLighting() {
-    CZanithUSBDevice* device = CurrentDevice();
-    if (device == nullptr) {
-        return;
+    if (CZanithUSBDevice* device = CurrentDevice()) {
+        device->SetSynchronised(false);
+        LightInfoRecord light = device->CurrentLightParams();
+        light.mode = light.oldLedMode;
+        ApplyGameLight(*device, light);
     }
-    device->SetSynchronised(false);
+}
+
+void CMainWnd::ApplyGameLight(CZanithUSBDevice& device, const LightInfoRecord& light) {
     uint32_t words[4];
-    device->GetLightSettings(words);
-    words[0] = (words[0] & ~0xFFu) | (words[3] >> 24);
-    device->SetLightSettings(words[0], words[1], words[2], words[3]);
-    device->SaveProfile();
-    device->LoadProfileState();
-    device->StoreSettings();
+    LightWordsOf(light, words);
+    device.SetLightSettings(words[0], words[1], words[2], words[3]);
+    device.SaveProfile();
+    device.LoadProfileState();
+    device.StoreSettings();
 }

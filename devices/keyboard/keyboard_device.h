@@ -1,6 +1,7 @@
 #pragma once
 // CZanithKeyboardDevice ("ZanithKeyboardDevice"): the keyboard, on its cable or through its receiver;
 // its page is "keyboard_device_key_light".
+#include "config/keyboard_profiledata.h"
 #include "devices/kind_device.h"
 
 class CZanithKeyboardDevice : public CZanithKindDevice {
@@ -9,5 +10,8 @@ public:
     bool IsReachable() override { return ReceiverReachable(); }
 
 protected:
+    std::unique_ptr<CBasicProfiledata> MakeProfile() const override {
+        return std::make_unique<CKeyboardProfiledata>();
+    }
     const wchar_t* LightThreadExitLine() const override { return L"KB灯光线程设定退出"; }
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/device_key_button.h"
+#include "config/basic_profiledata.h"
 #include "devices/usb_device.h"
 #include "link/hid_nodes.h"
 #include "platform/app_identity.h"
@@ -17,6 +18,7 @@
 #include "tools/virtual/virtual_server.h"
 #include "ui/application.h"
 #include "ui/layouts.h"
+#include "ui/messages.h"
 #include "ui_person.h"
 
 namespace {
@@ -265,4 +267,33 @@ TEST_F(DeviceRoutingTest, AWirelessDeviceThatNeverAnswersStaysHiddenAndRetries) 
     m_server->Control("reachable keyboard-receiver yes");
     ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
     EXPECT_EQ(Item(kKeyboardRow)->FailureCount(), 0);
+}
+
+TEST_F(DeviceRoutingTest, AGameMessageSetsTheModeAndItsEndReturnsToTheModeBefore) {
+    Start({"keyboard"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
+    CZanithUSBDevice* keyboard = Device(kKeyboardRow);
+    ASSERT_TRUE(WaitFor([&] { return !keyboard->ProfileName().empty(); }));
+    LightInfoRecord light = keyboard->CurrentLightParams();
+    light.mode = 3;
+    uint32_t words[4];
+    LightWordsOf(light, words);
+    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+
+    const uint32_t gameStart = RegisterWindowMessage(L"Game_Start");
+    m_window->SendMessage(gameStart, 0, 4);  // wParam 0 keeps the mode to return to
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, 4);
+    EXPECT_EQ(keyboard->CurrentLightParams().oldLedMode, 3);
+    m_window->SendMessage(gameStart, 1, 9);  // wParam 1 changes the mode and keeps the kept one
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, 9);
+    EXPECT_EQ(keyboard->CurrentLightParams().oldLedMode, 3);
+    m_window->SendMessage(gameStart, 3, 7);  // any other wParam changes nothing
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, 9);
+    // The profile file holds the game's mode.
+    CBasicProfiledata stored;
+    stored.LoadDocument(keyboard->ProfileFolder() + keyboard->ProfileName() + L".Json");
+    EXPECT_EQ(stored.ReadLightInfo().mode, 9);
+    // Five seconds after the last game message the kept mode comes back (the timer, sent at once).
+    m_window->SendMessage(kWmTimer, kTimerGameLighting, 0);
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, 3);
 }
