@@ -4,6 +4,7 @@
 
 #include "link/command_link.h"
 #include "platform/debug.h"
+#include "platform/worker_thread.h"
 
 CDeviceIo::CDeviceIo(std::wstring name) : m_name(std::move(name)) {}
 
@@ -17,7 +18,10 @@ bool CDeviceIo::Post(Job job) {
         return false;
     }
     if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] {
+            NameThisThread(m_name);
+            Run();
+        });
     }
     m_jobs.push_back(std::move(job));
     m_wake.notify_one();

@@ -4,6 +4,7 @@
 
 #include "link/command_link.h"
 #include "platform/tick.h"
+#include "platform/worker_thread.h"
 
 CLightFrameSender::CLightFrameSender(CCommandLink& link) : m_link(link) {}
 
@@ -20,7 +21,10 @@ void CLightFrameSender::Submit(std::vector<uint8_t> frame) {
         return;  // nothing new to show; the device keeps what it has
     }
     if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] {
+            NameThisThread(L"light frames");
+            Run();
+        });
     }
     m_pending = std::move(frame);
     if (m_idle) {

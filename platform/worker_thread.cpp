@@ -1,6 +1,9 @@
 #include "platform/worker_thread.h"
 
+#include <pthread.h>
+
 #include "platform/debug.h"
+#include "platform/text.h"
 
 namespace {
 thread_local CEvent* t_stopEvent = nullptr;
@@ -16,6 +19,11 @@ CWorkerThread::~CWorkerThread() {
     Stop(1000);
 }
 
+void NameThisThread(const std::wstring& name) {
+    // The system keeps 15 characters; tools such as top -H show them.
+    pthread_setname_np(pthread_self(), WideToUtf8(name).substr(0, 15).c_str());
+}
+
 bool CWorkerThread::Start(Body body, void* owner, CEvent* stopEvent) {
     if (m_thread.joinable()) {
         return false;
@@ -26,6 +34,7 @@ bool CWorkerThread::Start(Body body, void* owner, CEvent* stopEvent) {
     m_param = ThreadParam{owner, stopEvent != nullptr ? stopEvent : &m_ownStop};
     m_done.Reset();
     m_thread = std::thread([this, body = std::move(body), param = m_param] {
+        NameThisThread(m_name);
         t_stopEvent = param.stopEvent;
         body(param);
         m_done.Set();

@@ -19,6 +19,9 @@ struct ThreadParam {
 // so stopping a worker never waits on work the stopping thread itself would have to do.
 CEvent* CurrentThreadStopEvent();
 
+// Names the calling thread for the system's thread lists (the first 15 characters of UTF-8).
+void NameThisThread(const std::wstring& name);
+
 class CWorkerThread {
 public:
     using Body = std::function<void(const ThreadParam&)>;

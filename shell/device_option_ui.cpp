@@ -2,6 +2,7 @@
 
 #include "devices/usb_device.h"
 #include "platform/debug.h"
+#include "platform/tick.h"
 #include "ui/label.h"
 #include "ui/notifications.h"
 #include "ui/option.h"
@@ -54,8 +55,12 @@ void CDeviceOptionUI::SetDevice(CZanithUSBDevice* device) {
     m_device = device;
     m_preview = device != nullptr ? device->PreviewControl() : nullptr;
     if (device != nullptr) {
-        // From the thread that changed the lights: the timer change is queued to the UI thread.
-        device->SetLightWake([this] { SetTimer(kItemTimerLight, 5); });
+        // From the thread that changed the lights: the timer change runs on the UI thread.
+        device->SetLightWake([this, device] {
+            if (IDeviceHost* host = device->Host()) {
+                host->PostToUi([this] { SetLightTimer(5); });
+            }
+        });
     }
 }
 
@@ -164,7 +169,10 @@ void CDeviceOptionUI::DoEvent(TEventUI& event) {
 }
 
 void CDeviceOptionUI::OnTimer(uint32_t id) {
-    KillTimer(id);
+    // The light timer keeps running while its period stays; OnLightTick changes or stops it.
+    if (id != kItemTimerLight) {
+        KillTimer(id);
+    }
     if (m_device == nullptr) {
         return;
     }
@@ -201,19 +209,39 @@ void CDeviceOptionUI::OnLightTick() {
         m_preview->Invalidate();
     }
     if (!m_device->Link().IsOpen()) {
+        SetLightTimer(0);
         return;
     }
-    // While the lights stand still the timer rests (the frame is repeated once a second); their next
-    // change wakes it at once.
+    const uint64_t now = GetTickCount64();
     const uint64_t generation = m_device->LightGeneration();
-    m_device->ArmLightWake();
-    if (generation == m_lightGeneration && !m_device->PaintPending() && m_device->LightGeneration() == generation) {
-        SetTimer(kItemTimerLight, kLightRestMs);
+    if (generation != m_lightGeneration || m_device->PaintPending()) {
+        m_lightGeneration = generation;
+        m_lightChangedMs = now;
+    }
+    uint32_t period = m_device->IsWireless() ? 500 : 5;
+    // Once the lights have stood still for a while the timer rests (the frame is repeated once a
+    // second); their next change wakes it at once.
+    if (now - m_lightChangedMs >= kLightRestAfterMs) {
+        m_device->ArmLightWake();
+        if (m_device->LightGeneration() == generation) {
+            period = kLightRestMs;
+        } else {
+            m_device->DisarmLightWake();
+        }
+    }
+    SetLightTimer(period);
+}
+
+void CDeviceOptionUI::SetLightTimer(uint32_t periodMs) {
+    if (periodMs == m_lightPeriod) {
         return;
     }
-    m_device->DisarmLightWake();
-    m_lightGeneration = generation;
-    SetTimer(kItemTimerLight, m_device->IsWireless() ? 500 : 5);
+    m_lightPeriod = periodMs;
+    if (periodMs == 0) {
+        KillTimer(kItemTimerLight);
+    } else {
+        SetTimer(kItemTimerLight, periodMs);
+    }
 }
 
 void CDeviceOptionUI::OnFirstContact() {
@@ -241,7 +269,8 @@ void CDeviceOptionUI::OnFirstContactAnswer(bool reachable) {
 void CDeviceOptionUI::ContactDevice() {
     m_device->ReadAllFromDevice();
     m_failures = 0;
-    SetTimer(kItemTimerLight, 5);
+    m_lightPeriod = 0;  // the timer starts anew
+    SetLightTimer(5);
     if (m_device->ReportsStatus() && m_device->Link().IsOpen()) {
         SetTimer(kItemTimerStatus, 50);
     }

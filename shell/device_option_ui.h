@@ -22,7 +22,8 @@ constexpr uint32_t kWmDeviceItemMessage = 3331;  // wParam: option row index, lP
 class CDeviceOptionUI : public CHorizontalLayoutUI {
 public:
     static constexpr int kFailureCycle = 20;
-    static constexpr uint32_t kLightRestMs = 1000;  // light tick while the lights stand still
+    static constexpr uint32_t kLightRestMs = 1000;      // light tick while the lights stand still
+    static constexpr uint64_t kLightRestAfterMs = 100;  // still that long before the timer rests
 
     std::wstring GetClass() const override { return L"DeviceOption"; }
 
@@ -63,6 +64,8 @@ private:
     void ApplyImages();
     void OnTimer(uint32_t id);
     void OnLightTick();
+    // Runs the light timer with that period (0: stopped); nothing when it runs so already.
+    void SetLightTimer(uint32_t periodMs);
     void OnFirstContact();
     void OnFirstContactAnswer(bool reachable);
     void ContactDevice();
@@ -84,5 +87,7 @@ private:
     bool m_shown = true;
     int m_failures = 0;
     uint64_t m_lightGeneration = 0;    // the light array at the last light tick
+    uint64_t m_lightChangedMs = 0;     // when a light tick last found new lights
+    uint32_t m_lightPeriod = 0;        // the light timer's period now (0: stopped)
     uint64_t m_previewGeneration = 0;  // the lights the preview was last repainted for
 };

@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
         std::printf("still lighting, window hidden: %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
 
         SetLight(window, 1, 2);  // spectrum
+        PumpFor(2000);
+        std::printf("moving effect, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
         window.ShowWindow(true);
         PumpFor(2000);
         std::printf("moving effect, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
