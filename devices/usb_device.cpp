@@ -15,7 +15,10 @@
 
 namespace {
 // A light-thread tick: the millisecond counter has to move on by more than 1 for a tick to count.
-constexpr int kLightTickMs = 2;
+constexpr uint64_t kLightTickMs = 2;
+// The light thread wakes at most once a frame (about 60 a second); the most steps one wake makes up.
+constexpr uint64_t kLightWakeMs = 16;
+constexpr uint64_t kMaxStepsAtOnce = 64;
 // How long a device-sync thread waits before it reads again after its channel failed.
 constexpr int kSyncRetryMs = 1000;
 constexpr uint32_t kSyncRequestUsage = 0x401;
@@ -593,18 +596,23 @@ void CZanithUSBDevice::StopLightThread() {
 
 void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
     CEvent* stop = param.stopEvent;
-    uint64_t due = GetTickCount64();
-    bool settled = false;  // a still effect has been drawn for the current settings
+    uint64_t stepped = GetTickCount64();  // when the last step fell due
+    bool settled = false;                 // a still effect has been drawn for the current settings
     while (true) {
-        // The thread sleeps until its next step is due; a still effect, a closed link or
-        // synchronised lighting leave it asleep until a change of settings, link or
-        // synchronisation wakes it.
+        // The thread sleeps until its next step falls due, and at least a frame's time: steps that
+        // fell due meanwhile run together, so the effect keeps its pace while the thread wakes no
+        // more often than a frame can show it. A still effect, a closed link or synchronised
+        // lighting leave it asleep until a change of settings, link or synchronisation wakes it.
         int waitMs = kWaitInfinite;
         int mode = -1;
+        uint64_t stepMs = 0;
         if (m_link.IsOpen() && !m_synchronised && !settled) {
             const LightInfoRecord params = CurrentLightParams();
-            if (MouseLightMode(params.mode, params.speed).ticks > 0) {
+            const LightModeRow row = MouseLightMode(params.mode, params.speed);
+            if (row.ticks > 0) {
                 mode = params.mode;
+                stepMs = static_cast<uint64_t>(row.ticks) * kLightTickMs;
+                const uint64_t due = stepped + std::max(stepMs, kLightWakeMs);
                 const uint64_t now = GetTickCount64();
                 waitMs = due > now ? static_cast<int>(due - now) : 0;
             }
@@ -613,20 +621,23 @@ void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
         if (woken == 0) {
             break;
         }
-        if (woken == 1) {
+        const uint64_t now = GetTickCount64();
+        if (woken == 1 || mode < 0) {
+            // Settings changed: the new effect starts with a step at once.
             settled = false;
+            stepped = now - std::max(stepMs, kLightWakeMs);
             continue;
         }
-        if (mode < 0) {
-            continue;
+        // Far behind (a stall, a clock jump): the steps of one wake only, and counting starts anew.
+        const uint64_t due = std::clamp<uint64_t>((now - stepped) / stepMs, 1, kMaxStepsAtOnce);
+        for (uint64_t i = 0; i < due; ++i) {
+            if (RunLightMode(mode)) {
+                m_lightSteps.fetch_add(1, std::memory_order_relaxed);
+            }
         }
-        if (RunLightMode(mode)) {
-            m_lightSteps.fetch_add(1, std::memory_order_relaxed);
-        }
-        const LightInfoRecord params = CurrentLightParams();
-        const LightModeRow row = MouseLightMode(params.mode, params.speed);
+        stepped = due == kMaxStepsAtOnce ? now : stepped + due * stepMs;
+        const LightModeRow row = MouseLightMode(static_cast<uint8_t>(mode), CurrentLightParams().speed);
         settled = row.renderer == LightRenderer::Static || row.renderer == LightRenderer::Off;
-        due = GetTickCount64() + static_cast<uint64_t>(row.ticks) * kLightTickMs;
     }
     DebugLine(LightThreadExitLine());
 }

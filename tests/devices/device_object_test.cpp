@@ -287,3 +287,25 @@ TEST(CommandSequence, StopsAtTheFirstCommandWithoutAnAnswer) {
         }
     }
 }
+
+TEST_F(DeviceOnVirtual, AMovingEffectKeepsItsPaceThoughTheThreadWakesOncePerFrame) {
+    Serve({"mousepad"});
+    auto pad = Make(2, DEVICE_MOUSEPAD);
+    ASSERT_TRUE(pad->OpenCommandLink(PathOf("mousepad", 4), false));
+    LightInfoRecord spectrum{};
+    spectrum.mode = 1;   // a step every tick at speed 4: every 2 ms
+    spectrum.speed = 4;
+    spectrum.brightness = 4;
+    uint32_t words[4];
+    LightWordsOf(spectrum, words);
+    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
+    pad->StartLightThread();
+    ASSERT_TRUE(WaitUntil([&] { return pad->LightSteps() > 0; }));
+    const uint64_t start = GetTickCount64();
+    const uint64_t steps = pad->LightSteps();
+    SleepMs(600);
+    const double perMs = static_cast<double>(pad->LightSteps() - steps) / static_cast<double>(GetTickCount64() - start);
+    // Steps that fell due while the thread slept are made up when it wakes.
+    EXPECT_GT(perMs, 0.35);
+    EXPECT_LT(perMs, 0.65);
+}

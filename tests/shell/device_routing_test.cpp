@@ -110,9 +110,10 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
     CZanithUSBDevice* keyboard = Device(kKeyboardRow);
     EXPECT_EQ(m_window->CurrentDevice(), keyboard);
     EXPECT_EQ(Page(L"device_switch"), m_window->FindControl<CTabLayoutUI>(L"device_switch")->GetItemIndex(keyboard));
-    // Timer 1001 reads the information block; then timer 1000 pushes frames of a static blue.
-    keyboard->SetLightSettings(3 | 4 << 8, 0 | 0xFFu << 24, 0, 0);
+    // Timer 1001 reads the information block and the profile; then timer 1000 pushes frames of a
+    // static blue.
     ASSERT_TRUE(WaitFor([&] { return keyboard->InfoBlock()[2] == DEVICE_KEYBOARD; }));
+    keyboard->SetLightSettings(3 | 4 << 8, 0 | 0xFFu << 24, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return keyboard->FrameSender().Sent() > 0 && keyboard->GetLight(169).blue == 255; }));
     ASSERT_TRUE(WaitFor([&] {
         const std::string light = m_server->Control("dump keyboard light");
