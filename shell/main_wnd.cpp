@@ -108,6 +108,7 @@ void CMainWnd::OnWindowInit() {
     m_sync.Start(*m_stopEvents[kSyncLightingSlot]);
     SetTimer(kTimerScale, 100);
     m_initialised = true;
+    LoadSoundLightingSettings();
 }
 
 void CMainWnd::SetHostLighting(bool on) {

@@ -137,6 +137,7 @@ private:
     void OnSettingsMenu() {}
     void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}
+    void LoadSoundLightingSettings() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}
     // A notification of the current device's own page: its kind handles it.
     void ToCurrentDevice(TNotifyUI& msg);

@@ -72,6 +72,9 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         case kWmLanguageChanged:
             m_language.ApplyLanguage(static_cast<size_t>(wParam));
             return 0;
+        case kWmOpenSettings:
+            OnSettingsMenu();
+            return 0;
         case kWmClearUpdateMark:
             if (auto* button = FindControl(L"setbtn")) {
                 button->SetAttribute(L"foreimage", L"");
