@@ -39,21 +39,18 @@ bool HasHandler(uint16_t type) {
     }
 }
 
-const wchar_t* ArrivalLine(uint16_t type) {
-    switch (ListOfType(type)) {
-        case LIST_KEYBOARDS: return L"添加一个键盘设备";
-        case LIST_MICE: return L"添加一个鼠标设备";
-        case LIST_PADS: return L"添加一个鼠标垫设备";
-        default: return nullptr;
-    }
-}
+// The debug lines of an arrival and a removal, by list (the headset has none).
+struct KindLines {
+    const wchar_t* arrival;
+    const wchar_t* removal;
+};
 
-const wchar_t* RemovalLine(uint16_t type) {
+KindLines LinesOf(uint16_t type) {
     switch (ListOfType(type)) {
-        case LIST_KEYBOARDS: return L"删除一个键盘设备";
-        case LIST_MICE: return L"删除一个鼠标设备";
-        case LIST_PADS: return L"删除一个鼠标垫设备";
-        default: return nullptr;
+        case LIST_KEYBOARDS: return {L"添加一个键盘设备", L"删除一个键盘设备"};
+        case LIST_MICE: return {L"添加一个鼠标设备", L"删除一个鼠标设备"};
+        case LIST_PADS: return {L"添加一个鼠标垫设备", L"删除一个鼠标垫设备"};
+        default: return {nullptr, nullptr};
     }
 }
 
@@ -178,7 +175,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
     if (!HasHandler(slot.type)) {
         return;
     }
-    if (const wchar_t* line = ArrivalLine(slot.type)) {
+    if (const wchar_t* line = LinesOf(slot.type).arrival) {
         DebugLine(line);
     }
     // A mouse seen through its receiver is the mouse of the cable row.
@@ -281,7 +278,7 @@ void CMainWnd::OnDeviceRemoved(size_t index) {
     if (!HasHandler(slot.type)) {
         return;
     }
-    if (const wchar_t* line = RemovalLine(slot.type)) {
+    if (const wchar_t* line = LinesOf(slot.type).removal) {
         DebugLine(line);
     }
     CZanithUSBDevice* device = DeviceOfSlot(ExistingIdentityOf(index));
