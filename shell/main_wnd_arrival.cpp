@@ -178,19 +178,20 @@ void CMainWnd::OnDeviceArrived(size_t index) {
     if (const wchar_t* line = LinesOf(slot.type).arrival) {
         DebugLine(line);
     }
-    // A mouse seen through its receiver is the mouse of the cable row.
-    DeviceIdentity creation = slot;
-    uint16_t optionType = slot.type;
-    if (slot.type == DEVICE_MOUSE_RECEIVER && slot.hasPartner != 0 && slot.partner < kMatchRowCount) {
-        creation = kMatchTable[slot.partner];
+    // An auxiliary slot stands for its device's main slot (its collection may come first), and a
+    // mouse seen through its receiver is the mouse of the cable row.
+    const DeviceIdentity existing = ExistingIdentityOf(index);
+    DeviceIdentity creation = slot.role == ROLE_AUXILIARY ? existing : slot;
+    uint16_t optionType = creation.type;
+    if (creation.type == DEVICE_MOUSE_RECEIVER && creation.hasPartner != 0 && creation.partner < kMatchRowCount) {
+        creation = kMatchTable[creation.partner];
         optionType = DEVICE_MOUSE;
     }
-    if (DeviceOfSlot(ExistingIdentityOf(index)) == nullptr && slot.role == ROLE_MAIN) {
+    if (DeviceOfSlot(existing) == nullptr) {
         CreateDevice(creation, optionType);
     }
     if (slot.role == ROLE_AUXILIARY) {
-        const ConnectionSlot main = ExistingIdentityOf(index);
-        if (CZanithUSBDevice* device = DeviceOfSlot(main)) {
+        if (CZanithUSBDevice* device = DeviceOfSlot(existing)) {
             device->OpenListening(slot.path, IsReceiverType(slot.type));
         }
         return;

@@ -98,7 +98,10 @@ TEST_F(DeviceRoutingTest, EveryKindGetsItsObjectPageAndItem) {
     EXPECT_EQ(m_window->AllDevices().size(), 4u);
     EXPECT_FALSE(Device(kKeyboardRow)->IsWireless());
     EXPECT_FALSE(Device(kMouseRow)->IsWireless());
-    EXPECT_TRUE(Device(kKeyboardRow)->IsListening(false));
+    // Every device listens on its consumer collection, also where that collection came first.
+    for (int row : {kKeyboardRow, kMouseRow, kPadRow}) {
+        EXPECT_TRUE(Device(row)->IsListening(false)) << row;
+    }
     EXPECT_EQ(Device(kPadRow)->GetClass(), L"ZanithMousePadDevice");
     EXPECT_EQ(Device(kHeadsetRow)->GetClass(), L"ZanithHS6533Device");
     ASSERT_NE(m_window->CurrentDevice(), nullptr);
