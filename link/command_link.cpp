@@ -61,6 +61,7 @@ bool CCommandLink::SetKeyTableSize(uint16_t size) {
 }
 
 bool CCommandLink::OpenLink(const std::wstring& path, bool receiver) {
+    CloseChannels();  // wakes an exchange that waits in a read or write, so the I/O lock comes free
     CAutoLock io(m_ioLock);
     CloseChannels();  // a switch leaves no channel of the old mode open, and a failed one no open link
     CHidChannel& channel = receiver ? m_receiver : m_wired;
@@ -73,6 +74,7 @@ bool CCommandLink::OpenLink(const std::wstring& path, bool receiver) {
 }
 
 void CCommandLink::CloseLink() {
+    CloseChannels();  // wakes an exchange that waits in a read or write, so the I/O lock comes free
     CAutoLock io(m_ioLock);
     CloseChannels();
 }

@@ -70,11 +70,12 @@ public:
     bool IsReceiverMode() const { return m_receiverMode; }
     uint8_t ChunkSize() const { return m_chunkSize; }
 
-    // Under the I/O lock: clears the open flag, closes both channels, then opens the wired channel
+    // Clears the open flag and closes both channels (which wakes an exchange waiting on them, so
+    // neither call waits out a device's time limit), then under the I/O lock opens the wired channel
     // (receiver channel when receiver is true) on the path for read and write and sets the link open
     // and the mode. False, link closed, when it does not open. Switching cable and receiver is one call.
     bool OpenLink(const std::wstring& path, bool receiver);
-    // Under the I/O lock: clears the open flag and closes both channels.
+    // Clears the open flag and closes both channels, waking a waiting exchange, as OpenLink does.
     void CloseLink();
 
     // Logged exchange of one request (zero-padded to 64 bytes); see LinkResult.

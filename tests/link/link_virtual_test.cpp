@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "link/command_link.h"
 #include "link/hid_path.h"
+#include "platform/event.h"
 #include "platform/text.h"
+#include "platform/tick.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
@@ -142,3 +145,29 @@ INSTANTIATE_TEST_SUITE_P(Devices, LinkOnVirtualDevice, ::testing::ValuesIn(Comma
                                  c = c == '-' ? '_' : c;
                              return name;
                          });
+
+TEST(LinkClosing, CloseDoesNotWaitOutAnExchangeThatWaitsForItsReply) {
+    TempDir dir;
+    CVirtualServer server(CVirtualServer::Options{dir.Str(), "", 0});
+    ASSERT_TRUE(server.Add("keyboard-receiver"));
+    ASSERT_TRUE(server.Start());
+    const std::wstring node = Utf8ToWide(dir.Str() + "/keyboard-receiver-if1.sock");
+    CCommandLink link;
+    ASSERT_TRUE(link.OpenLink(FormatInterfacePath(L"virtual", node, 0, 0, 1, 4), true));
+    server.Control("fault keyboard-receiver no-reply 10");
+    // Through the receiver an unanswered read waits 5 s, twice.
+    std::thread exchange([&] { link.BeginTransfer(); });
+    for (int i = 0; i < 500 && !link.ReceiverChannel().IsReadPending(); ++i) {
+        SleepMs(5);
+    }
+    ASSERT_TRUE(link.ReceiverChannel().IsReadPending());
+    CEvent closed(true, false);
+    std::thread closer([&] {
+        link.CloseLink();
+        closed.Set();
+    });
+    EXPECT_TRUE(closed.Wait(2500));  // well before the read's 5 s
+    closer.join();
+    exchange.join();
+    EXPECT_FALSE(link.IsOpen());
+}
