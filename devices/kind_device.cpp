@@ -2,7 +2,10 @@
 
 CZanithKindDevice::CZanithKindDevice() = default;
 
-CZanithKindDevice::~CZanithKindDevice() = default;
+CZanithKindDevice::~CZanithKindDevice() {
+    // The threads call the kind's own operations and use its profile: they end before either goes.
+    Shutdown();
+}
 
 std::unique_ptr<CBasicProfiledata> CZanithKindDevice::MakeProfile() const {
     return std::make_unique<CBasicProfiledata>();

@@ -142,14 +142,23 @@ void CZanithUSBDevice::SyncThreadBody(bool receiver, const ThreadParam& param) {
             }
             continue;
         }
-        std::vector<HidDataItem> items = channel.DataItems(HidReportType::Input);
-        if (items.empty() || !CHidChannel::UnpackReport(HidReportType::Input, report.data(), bytes, items.data(),
-                                                        static_cast<uint32_t>(items.size()),
-                                                        channel.DescriptorData())) {
-            continue;
+        uint32_t usage = 0;
+        {
+            // Closing the channel frees its descriptor data: decode under the lock closing takes,
+            // and only while the channel is still the open one.
+            CAutoLock lock(receiver ? m_listening.SecondChannelLock() : m_listening.IoLock());
+            if (!m_listeningOpen[receiver]) {
+                continue;
+            }
+            std::vector<HidDataItem> items = channel.DataItems(HidReportType::Input);
+            if (items.empty() ||
+                !CHidChannel::UnpackReport(HidReportType::Input, report.data(), bytes, items.data(),
+                                           static_cast<uint32_t>(items.size()), channel.DescriptorData())) {
+                continue;
+            }
+            const HidDataItem& first = items.front();
+            usage = first.isButton ? (first.usageList.empty() ? 0 : first.usageList.front()) : first.usage;
         }
-        const HidDataItem& first = items.front();
-        const uint32_t usage = first.isButton ? (first.usageList.empty() ? 0 : first.usageList.front()) : first.usage;
         DebugLine(L"接收到自动添加设备的同步信息要求  TEST");
         OnDeviceRequest(usage);
     }

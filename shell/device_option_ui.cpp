@@ -246,11 +246,29 @@ void CDeviceOptionUI::SetLightTimer(uint32_t periodMs) {
 
 void CDeviceOptionUI::OnFirstContact() {
     if (m_device->IsWireless() && m_device->Link().IsOpen()) {
+        if (m_reachPending) {
+            SetTimer(kItemTimerFirstContact, 3000);  // an earlier question is still out: ask later
+            return;
+        }
         // The receiver's answer may take its whole time limit: ask on the device's worker.
-        m_device->RequestReachable([this](bool reachable) { OnFirstContactAnswer(reachable); });
+        AskReachable([this](bool reachable) { OnFirstContactAnswer(reachable); });
         return;
     }
     ContactDevice();
+}
+
+void CDeviceOptionUI::AskReachable(std::function<void(bool)> answer) {
+    if (m_reachPending) {
+        return;  // one question at a time: a silent receiver would let them pile up
+    }
+    m_reachPending = true;
+    m_device->RequestReachable([this, answer = std::move(answer)](bool reachable) {
+        m_reachPending = false;
+        // The device may have been removed or put on its cable meanwhile: the answer is stale then.
+        if (m_device->IsWireless() && m_device->Link().IsOpen()) {
+            answer(reachable);
+        }
+    });
 }
 
 void CDeviceOptionUI::OnFirstContactAnswer(bool reachable) {
@@ -286,7 +304,7 @@ void CDeviceOptionUI::OnLinkWatch() {
         }
         return;
     }
-    m_device->RequestReachable([this](bool reachable) {
+    AskReachable([this](bool reachable) {
         if (reachable && !IsVisible()) {
             SendItemMessage(true);
             if (m_device->ReportsStatus()) {

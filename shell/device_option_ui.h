@@ -3,6 +3,7 @@
 // drive the device object's periodic work (first contact, light frames, status polls, the receiver
 // link watch) and its visibility tells whether the device can be used now. It owns only its children;
 // the device object is referenced. UI thread only.
+#include <functional>
 #include <string>
 
 #include "ui/layouts.h"
@@ -68,6 +69,9 @@ private:
     void SetLightTimer(uint32_t periodMs);
     void OnFirstContact();
     void OnFirstContactAnswer(bool reachable);
+    // Asks the device on its worker whether the receiver reaches it; answer runs on the UI thread
+    // only while the device is still wireless and open. Nothing when a question is still out.
+    void AskReachable(std::function<void(bool)> answer);
     void ContactDevice();
     void OnLinkWatch();
     void SendItemMessage(bool show);
@@ -89,5 +93,6 @@ private:
     uint64_t m_lightGeneration = 0;    // the light array at the last light tick
     uint64_t m_lightChangedMs = 0;     // when a light tick last found new lights
     uint32_t m_lightPeriod = 0;        // the light timer's period now (0: stopped)
+    bool m_reachPending = false;       // a reachability question is out on the device's worker
     uint64_t m_previewGeneration = 0;  // the lights the preview was last repainted for
 };

@@ -148,6 +148,7 @@ private:
     CZanithUSBDevice* DeviceOfSlot(const ConnectionSlot& slot) const;
     DeviceIdentity ExistingIdentityOf(size_t slot) const;
     void ConnectMainSlot(size_t slot);
+    void ReconcileDevices();
     void SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to);
     CDeviceOptionUI* ItemOf(CZanithUSBDevice* device) const;
 

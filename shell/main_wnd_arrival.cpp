@@ -1,5 +1,7 @@
 // Discovery's arrivals and removals on the UI thread: device objects are found or created, their
 // links opened, closed or switched between cable and receiver, and their selector items shown.
+#include <algorithm>
+
 #include "devices/device_factory.h"
 #include "devices/usb_device.h"
 #include "platform/debug.h"
@@ -217,7 +219,8 @@ void CMainWnd::ConnectMainSlot(size_t index) {
         return;
     }
     CDeviceOptionUI* item = ItemOf(device);
-    if (!device->Link().IsOpen()) {
+    // A link still open on another path is left from an interface that has gone meanwhile.
+    if (!device->Link().IsOpen() || device->Identity().path != slot.path) {
         if (!device->OpenCommandLink(slot.path, IsReceiverType(slot.type))) {
             return;
         }
@@ -236,6 +239,13 @@ void CMainWnd::ConnectMainSlot(size_t index) {
 void CMainWnd::SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to) {
     const bool toReceiver = IsReceiverType(to.type);
     if (!device->OpenCommandLink(to.path, toReceiver)) {
+        // Keep the device on the channel it had while that interface is still there.
+        if (to.hasPartner != 0 && to.partner < m_slots.Count()) {
+            const ConnectionSlot from = m_slots.Get(to.partner);
+            if (from.connected != 0) {
+                device->OpenCommandLink(from.path, IsReceiverType(from.type));
+            }
+        }
         return;
     }
     CDeviceOptionUI* item = ItemOf(device);
@@ -243,7 +253,7 @@ void CMainWnd::SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to) {
         if (device->ReportsStatus()) {
             // Asking the receiver may take seconds: on the device's worker, with the status read after.
             device->Io().Post([device] {
-                for (int attempt = 0; attempt < 26; ++attempt) {
+                for (int attempt = 0; attempt < 26 && device->Link().IsOpen(); ++attempt) {
                     if (device->Link().QueryReceiverLink()) {
                         break;
                     }
@@ -307,4 +317,25 @@ void CMainWnd::OnDeviceRemoved(size_t index) {
     device->SetWireless(false);
     HideDeviceItem(ItemOfOptionRow(device->OptionIndex()));
     m_sync.Wake();
+}
+
+void CMainWnd::ReconcileDevices() {
+    // While suspended, discovery's arrivals and removals were not taken: make the devices match the
+    // slots as they are now. A link whose interface left is closed; what is connected arrives again.
+    const std::vector<ConnectionSlot> slots = m_slots.Snapshot();
+    for (CZanithUSBDevice* device : AllDevices()) {
+        const bool held = std::any_of(slots.begin(), slots.end(), [&](const ConnectionSlot& s) {
+            return s.connected != 0 && !s.path.empty() && s.path == device->Identity().path;
+        });
+        if (device->Link().IsOpen() && !held) {
+            device->CloseCommandLink();
+            device->SetWireless(false);
+            HideDeviceItem(ItemOfOptionRow(device->OptionIndex()));
+        }
+    }
+    for (size_t index = 0; index < slots.size(); ++index) {
+        if (slots[index].connected != 0) {
+            OnDeviceArrived(index);
+        }
+    }
 }

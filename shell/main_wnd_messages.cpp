@@ -148,6 +148,7 @@ void CMainWnd::OnPowerBroadcast(WPARAM event) {
     if (event == kPowerResume) {
         m_running = true;
         ApplyHostLighting(m_hostLighting);
+        ReconcileDevices();
     } else if (event == kPowerSuspend) {
         m_running = false;
         ApplyHostLighting(false);

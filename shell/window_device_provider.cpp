@@ -47,6 +47,11 @@ void RunWindowDeviceRequest(CMainWnd& window, const LocalFrame& request,
         LocalFrame frame;
         frame.name = kDeviceAnswerName;
         frame.payload = EncodeDeviceOutput(output);
+        if (frame.payload.size() > kMaxLocalPayload) {
+            // An answer that does not fit a frame would never arrive and leave px300ctl waiting.
+            frame.payload = EncodeDeviceOutput(CommandOutput{
+                1, {}, "px300ctl: the answer is larger than px300 can hand over; quit px300 and run the command again\n"});
+        }
         reply(frame);
     };
     if (!DecodeDeviceArgs(request.payload, args)) {

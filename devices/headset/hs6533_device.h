@@ -4,7 +4,7 @@
 #include "config/hs6533_profiledata.h"
 #include "devices/kind_device.h"
 
-class CZanithHS6533Device : public CZanithKindDevice {
+class CZanithHS6533Device final : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithHS6533Device"; }
 

@@ -4,7 +4,7 @@
 #include "config/keyboard_profiledata.h"
 #include "devices/kind_device.h"
 
-class CZanithKeyboardDevice : public CZanithKindDevice {
+class CZanithKeyboardDevice final : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }

@@ -4,7 +4,7 @@
 #include "config/mouse_profiledata.h"
 #include "devices/kind_device.h"
 
-class CZanithMouseDevice : public CZanithKindDevice {
+class CZanithMouseDevice final : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }

@@ -3,7 +3,7 @@
 // page is "mousepad_device_key_light".
 #include "devices/kind_device.h"
 
-class CZanithMousePadDevice : public CZanithKindDevice {
+class CZanithMousePadDevice final : public CZanithKindDevice {
 public:
     std::wstring GetClass() const override { return L"ZanithMousePadDevice"; }
 };

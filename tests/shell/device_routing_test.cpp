@@ -237,6 +237,27 @@ TEST_F(DeviceRoutingTest, SuspendIgnoresDeviceMessagesUntilResume) {
     EXPECT_FALSE(Shown(kKeyboardRow));
 }
 
+TEST_F(DeviceRoutingTest, AfterResumeTheDevicesFollowWhatChangedWhileSuspended) {
+    Start({"keyboard", "headset"});
+    ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow) && Shown(kHeadsetRow); }));
+    m_window->SendMessage(kWmPowerBroadcast, kPowerSuspend, 0);
+    m_server->Control("unplug keyboard");
+    ASSERT_TRUE(WaitFor([&] { return m_window->Slots().Get(0).connected == 0; }));
+    EXPECT_TRUE(Shown(kKeyboardRow));  // the removal was not taken
+    m_window->SendMessage(kWmPowerBroadcast, kPowerResume, 0);
+    EXPECT_FALSE(Shown(kKeyboardRow));
+    EXPECT_FALSE(Device(kKeyboardRow)->Link().IsOpen());
+    EXPECT_TRUE(Shown(kHeadsetRow));
+    // And a device that came while suspended is there after the resume.
+    m_window->SendMessage(kWmPowerBroadcast, kPowerSuspend, 0);
+    m_server->Control("plug keyboard");
+    ASSERT_TRUE(WaitFor([&] { return m_window->Slots().Get(0).connected != 0; }));
+    EXPECT_FALSE(Shown(kKeyboardRow));
+    m_window->SendMessage(kWmPowerBroadcast, kPowerResume, 0);
+    EXPECT_TRUE(Shown(kKeyboardRow));
+    EXPECT_TRUE(Device(kKeyboardRow)->Link().IsOpen());
+}
+
 TEST_F(DeviceRoutingTest, TheHostLightingMessageFollowsItsRules) {
     Start({"keyboard"});
     ASSERT_TRUE(WaitFor([&] { return Shown(kKeyboardRow); }));
