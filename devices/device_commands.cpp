@@ -72,11 +72,17 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-std::string JsonText(const Json::Value& value) {
+// JSON text in UTF-8; indentation "" writes it on one line.
+std::string WriteJson(const Json::Value& value, const char* indentation) {
     Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
+    builder["indentation"] = indentation;
     builder["emitUTF8"] = true;
-    return Json::writeString(builder, value) + "\n";
+    return Json::writeString(builder, value);
+}
+
+// A JSON document on standard output.
+std::string JsonOutput(const Json::Value& value) {
+    return WriteJson(value, "  ") + "\n";
 }
 
 // Fields as "PATH = VALUE" lines, or one JSON object of the same names.
@@ -86,7 +92,7 @@ std::string Format(const std::vector<ProfileField>& fields, bool json) {
         for (const ProfileField& f : fields) {
             object[f.path] = f.value;
         }
-        return JsonText(object);
+        return JsonOutput(object);
     }
     std::string text;
     for (const ProfileField& f : fields) {
@@ -114,7 +120,7 @@ CommandOutput List(IDeviceProvider& provider, bool json) {
         }
     }
     if (json) {
-        output.out = JsonText(array);
+        output.out = JsonOutput(array);
     }
     return output;
 }
@@ -192,10 +198,7 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
 
 namespace {
 std::vector<uint8_t> Bytes(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    const std::string text = Json::writeString(builder, value);
+    const std::string text = WriteJson(value, "");
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 

@@ -2,33 +2,21 @@
 
 #include "devices/device_factory.h"
 #include "devices/usb_device.h"
-#include "link/discovery.h"
+#include "link/scan_once.h"
 #include "platform/text.h"
-
-namespace {
-// Discovery's messages have nobody to go to here: the slots are read after the pass.
-class QuietTarget : public IMessageTarget {
-public:
-    bool PostMessage(uint32_t, WPARAM, LPARAM) override { return true; }
-    LRESULT SendMessage(uint32_t, WPARAM, LPARAM) override { return 0; }
-};
-}  // namespace
 
 CDeviceSession::CDeviceSession() = default;
 
 CDeviceSession::~CDeviceSession() = default;
 
 bool CDeviceSession::Scan(std::string& problem) {
-    QuietTarget target;
-    CDiscovery discovery(m_slots, target);
-    if (!discovery.ScanOnce()) {
+    std::set<std::wstring> denied;
+    if (!ScanSlotsOnce(m_slots, &denied)) {
         problem = "cannot read the HID device list";
         return false;
     }
-    if (!discovery.DeniedPaths().empty()) {
-        problem = "no permission to open " + WideToUtf8(*discovery.DeniedPaths().begin()) +
-                  ": install the udev rule with 'sudo make install' (packaging/udev/70-px300.rules), then "
-                  "unplug and replug the device";
+    if (!denied.empty()) {
+        problem = PermissionHint(*denied.begin());
     }
     return true;
 }

@@ -2,10 +2,6 @@
 
 namespace {
 constexpr const char* kKindWords[kOptionRowCount] = {"mouse", "keyboard", "pad", "headset"};
-
-bool IsReceiverType(uint16_t type) {
-    return type == DEVICE_MOUSE_RECEIVER || type == DEVICE_KEYBOARD_RECEIVER;
-}
 }  // namespace
 
 const char* KindWord(int optionRow) {

@@ -92,6 +92,11 @@ extern const DeviceOptionRow kDeviceOptionTable[kOptionRowCount];
 extern const DeviceLayoutRow kDeviceLayoutTable[kOptionRowCount];
 extern const ModelRow kModelTable[kModelRowCount];
 
+// The mouse or keyboard reached through its 2.4 GHz receiver (types 6 and 9).
+inline bool IsReceiverType(uint16_t type) {
+    return type == DEVICE_MOUSE_RECEIVER || type == DEVICE_KEYBOARD_RECEIVER;
+}
+
 // Row index in the match table, or -1.
 int FindMatchRow(uint16_t vendor, uint16_t product, uint16_t type, uint16_t role);
 // Row index in the device option table (its last four numbers are the key), or -1.

@@ -183,7 +183,7 @@ void CDeviceOptionUI::OnTimer(uint32_t id) {
         case kItemTimerFirstContact:
             OnFirstContact();
             break;
-        case kItemTimerRefreshDevice:
+        case kItemTimerRefresh:
             m_device->RefreshFromDevice();
             break;
         case kItemTimerStatus:
@@ -321,6 +321,6 @@ void CDeviceOptionUI::OnLinkWatch() {
 
 void CDeviceOptionUI::SendItemMessage(bool show) {
     if (IDeviceHost* host = m_device->Host()) {
-        host->SendToMain(kWmDeviceItemMessage, static_cast<WPARAM>(m_device->OptionIndex()), show ? 1 : 0);
+        host->SendToMain(kWmDeviceItem, static_cast<WPARAM>(m_device->OptionIndex()), show ? 1 : 0);
     }
 }

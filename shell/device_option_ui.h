@@ -15,10 +15,9 @@ class CLabelUI;
 
 constexpr uint32_t kItemTimerLight = 1000;
 constexpr uint32_t kItemTimerFirstContact = 1001;
-constexpr uint32_t kItemTimerRefreshDevice = 1002;
 constexpr uint32_t kItemTimerStatus = 1005;
 constexpr uint32_t kItemTimerLinkWatch = 1007;
-constexpr uint32_t kWmDeviceItemMessage = 3331;  // wParam: option row index, lParam: 1 show, 0 hide
+constexpr uint32_t kWmDeviceItem = 3331;  // wParam: option row index, lParam: 1 show, 0 hide
 
 class CDeviceOptionUI : public CHorizontalLayoutUI {
 public:

@@ -15,6 +15,7 @@
 #include "link/slot_list.h"
 #include "platform/event.h"
 #include "shell/app_messages.h"
+#include "shell/device_option_ui.h"
 #include "shell/language.h"
 #include "shell/sync_lighting.h"
 #include "ui/menu.h"
@@ -22,7 +23,6 @@
 #include "ui/tray_icon.h"
 #include "ui/window.h"
 
-class CDeviceOptionUI;
 class CZanithUSBDevice;
 
 constexpr int kWorkerSlots = 20;
@@ -37,7 +37,6 @@ constexpr uint32_t kWmOpenSettings = 3093;
 constexpr uint32_t kWmClearUpdateMark = 3094;
 constexpr uint32_t kWmDeviceStatus = 3329;
 constexpr uint32_t kWmDeviceStatus2 = 3330;
-constexpr uint32_t kWmDeviceItem = 3331;
 constexpr uint32_t kWmKeyCapture = 1054;
 constexpr uint32_t kWmPowerBroadcast = CPowerEvents::kWmPowerBroadcast;
 constexpr WPARAM kPowerSuspend = CPowerEvents::kSuspend;

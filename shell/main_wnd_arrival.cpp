@@ -4,6 +4,7 @@
 
 #include "devices/device_factory.h"
 #include "devices/usb_device.h"
+#include "link/connected_devices.h"
 #include "platform/debug.h"
 #include "platform/tick.h"
 #include "shell/device_option_ui.h"
@@ -14,31 +15,10 @@
 namespace {
 constexpr const wchar_t* kPowerPanelLayout = L"XML\\CustomControlXML\\MpDevicePower.xml";
 
-bool IsReceiverType(uint16_t type) {
-    return type == DEVICE_MOUSE_RECEIVER || type == DEVICE_KEYBOARD_RECEIVER;
-}
-
 DeviceListKind ListOfType(uint16_t type) {
-    switch (type) {
-        case DEVICE_KEYBOARD:
-        case DEVICE_KEYBOARD_RECEIVER: return LIST_KEYBOARDS;
-        case DEVICE_MOUSE:
-        case DEVICE_MOUSE_RECEIVER: return LIST_MICE;
-        case DEVICE_MOUSEPAD: return LIST_PADS;
-        default: return LIST_HEADSETS;
-    }
-}
-
-bool HasHandler(uint16_t type) {
-    switch (type) {
-        case DEVICE_KEYBOARD:
-        case DEVICE_KEYBOARD_RECEIVER:
-        case DEVICE_MOUSE:
-        case DEVICE_MOUSE_RECEIVER:
-        case DEVICE_MOUSEPAD:
-        case DEVICE_HEADSET: return true;
-        default: return false;
-    }
+    static constexpr DeviceListKind kListOfRow[kOptionRowCount] = {LIST_MICE, LIST_KEYBOARDS, LIST_PADS, LIST_HEADSETS};
+    const int row = OptionRowOfType(type);
+    return row >= 0 ? kListOfRow[row] : LIST_HEADSETS;
 }
 
 // The debug lines of an arrival and a removal, by list (the headset has none).
@@ -174,7 +154,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
         return;
     }
     const ConnectionSlot slot = m_slots.Get(index);
-    if (!HasHandler(slot.type)) {
+    if (OptionRowOfType(slot.type) < 0) {  // a type without a handler
         return;
     }
     if (const wchar_t* line = LinesOf(slot.type).arrival) {
@@ -286,7 +266,7 @@ void CMainWnd::OnDeviceRemoved(size_t index) {
     }
     // Discovery has freed the slot already; its numbers are those of the row.
     const ConnectionSlot slot = m_slots.Get(index);
-    if (!HasHandler(slot.type)) {
+    if (OptionRowOfType(slot.type) < 0) {  // a type without a handler
         return;
     }
     if (const wchar_t* line = LinesOf(slot.type).removal) {

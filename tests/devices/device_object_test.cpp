@@ -13,6 +13,7 @@
 #include "platform/debug.h"
 #include "platform/text.h"
 #include "platform/tick.h"
+#include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
@@ -72,15 +73,6 @@ protected:
     std::unique_ptr<CVirtualServer> m_server;
     CDirectHost m_host;
 };
-
-std::vector<uint8_t> ParseHex(const std::string& text) {
-    std::vector<uint8_t> bytes;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    }
-    return bytes;
-}
 }  // namespace
 
 TEST_F(DeviceOnVirtual, FifteenLightFrameIsOnePacketOnTheCableAndNoneThroughTheReceiver) {
@@ -108,7 +100,7 @@ TEST_F(DeviceOnVirtual, FifteenLightFrameIsOnePacketOnTheCableAndNoneThroughTheR
         EXPECT_EQ(mouse->FrameSender().Sent() + mouse->FrameSender().Failed(), static_cast<uint64_t>(c.packets));
     }
     // 15 positions of red 255 × 128 / 256 and green 128 × 128 / 256.
-    const std::vector<uint8_t> light = ParseHex(m_server->Control("dump mouse light"));
+    const std::vector<uint8_t> light = ParseDump(m_server->Control("dump mouse light"));
     ASSERT_GE(light.size(), 45u);
     for (size_t i = 0; i < 45; i += 3) {
         EXPECT_EQ(light[i], 127);

@@ -10,20 +10,12 @@
 #include "platform/event.h"
 #include "platform/text.h"
 #include "platform/tick.h"
+#include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
 
 namespace {
-std::vector<uint8_t> ParseDump(const std::string& text) {
-    std::vector<uint8_t> bytes;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
-
 std::vector<std::string> CommandDevices() {
     std::vector<std::string> words;
     for (const auto& d : VirtualDevices()) {

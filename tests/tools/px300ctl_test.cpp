@@ -7,16 +7,12 @@
 #include <array>
 #include <cstdio>
 
+#include "ctl_run.h"
 #include "platform/tick.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/virtual_server.h"
 
 namespace {
-struct CtlRun {
-    std::string out;
-    int status;
-};
-
 class Px300ctl : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,18 +22,7 @@ protected:
         ASSERT_TRUE(m_server->Start());
     }
 
-    CtlRun Ctl(const std::string& args) {
-        const std::string command = "PX300_VIRTUAL_DIR=" + m_dir.Str() +
-                                    " " PX300_BINARY_DIR "/tools/px300ctl/px300ctl " + args + " 2>/dev/null";
-        CtlRun run{{}, -1};
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-            run.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    CtlRun Ctl(const std::string& args) { return RunCtl("PX300_VIRTUAL_DIR=" + m_dir.Str(), args); }
 
     std::string Path(const char* word, const char* ids) const {
         return "'virtual:" + m_dir.Str() + "/" + word + "-if1.sock#" + ids + "&mi_01&col04'";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "link/discovery.h"
+#include "link/scan_once.h"
 #include "platform/text.h"
 #include "tools/px300ctl/command.h"
 
@@ -35,31 +36,21 @@ private:
     std::vector<ConnectionSlot> m_held;  // what each slot held, for its removal line
 };
 
-class SilentTarget : public IMessageTarget {
-public:
-    bool PostMessage(uint32_t, WPARAM, LPARAM) override { return true; }
-    LRESULT SendMessage(uint32_t, WPARAM, LPARAM) override { return 0; }
-};
-
 int Devices(const CommandArgs& args) {
     if (!args.empty()) {
         return UsageError("devices", "devices takes no arguments");
     }
     CSlotList slots;
-    SilentTarget target;
-    CDiscovery discovery(slots, target);
-    if (!discovery.ScanOnce()) {
+    std::set<std::wstring> denied;
+    if (!ScanSlotsOnce(slots, &denied)) {
         std::fprintf(stderr, "px300ctl: cannot read the HID device list\n");
         return kExitFailed;
     }
     for (size_t i : slots.Connected()) {
         PrintSlot("", i, slots.Get(i));
     }
-    for (const auto& path : discovery.DeniedPaths()) {
-        std::fprintf(stderr,
-                     "px300ctl: no permission to open %s: install the udev rule with 'sudo make install' "
-                     "(packaging/udev/70-px300.rules), then unplug and replug the device\n",
-                     WideToUtf8(path).c_str());
+    for (const auto& path : denied) {
+        std::fprintf(stderr, "px300ctl: %s\n", PermissionHint(path).c_str());
     }
     return kExitOk;
 }
