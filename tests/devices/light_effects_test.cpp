@@ -138,7 +138,7 @@ TEST(SharedEffects, FlashTogglesOnlyAfterItsPeriod) {
         uint8_t speed;
         uint64_t period;
     };
-    const Case cases[] = {{0, 1600}, {2, 800}, {4, 200}, {9, 200}};
+    const Case cases[] = {{0, 1600}, {2, 800}, {4, 200}};
     for (const Case& c : cases) {
         const LightInfoRecord light = Light(1, 1, kTop, c.speed);
         EffectState state;
@@ -150,6 +150,12 @@ TEST(SharedEffects, FlashTogglesOnlyAfterItsPeriod) {
         EXPECT_EQ(state.wheel, 32u);
         EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart + 2 * c.period), At(kColourWheel[48], 255));
     }
+    // A speed above the table has a period of 0: every render toggles, even at the same moment.
+    const LightInfoRecord light = Light(1, 1, kTop, 9);
+    EffectState state;
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), At(kColourWheel[16], 255));
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), kDark);
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), At(kColourWheel[48], 255));
 }
 
 TEST(SharedEffects, FlashWheelRestartsAtZeroAndFixedColourStays) {
