@@ -22,6 +22,7 @@
 
 #include <json/value.h>
 
+#include "config/light_modes.h"
 #include "devices/device_host.h"
 #include "devices/device_io.h"
 #include "devices/light_effects.h"
@@ -35,6 +36,7 @@
 #include "ui/types.h"
 
 class CDeviceKeyButtonUI;
+class CLightControlUI;
 class CTabLayoutUI;
 
 // Function tabs of the main window (ShowFunctionPage).
@@ -207,6 +209,27 @@ public:
     virtual void AudioSpectrum(const uint8_t* /*values*/, int /*count*/) {}
     virtual void AudioColours(const uint32_t* /*words*/, int /*count*/) {}
 
+    // --- the lighting lists (filled by LoadDefaults) ---
+    const std::vector<BuiltInLightMode>& LightModes() const { return m_lightModes; }
+    const std::vector<std::wstring>& AreaLightNames() const { return m_areaLightNames; }
+    const std::vector<std::wstring>& UserEffectNames() const { return m_userEffectNames; }
+
+    // --- the lighting panel ---
+    // The page's lighting panel, or null (no page, or a page without one).
+    CLightControlUI* LightPanel() const;
+    // Puts the mode list and the light state on the panel.
+    void ShowLightState();
+    // Applies a light state as every lighting change is applied: in memory and in the profile, the
+    // profile saved, the effect restarted from it and the settings written to the device.
+    void ApplyLightState(const LightInfoRecord& light);
+    // A light state from outside the panel (px300ctl, the same-mode control): the device follows
+    // synchronised lighting or leaves it, the panel shows the state, then it is applied.
+    void TakeLightState(const LightInfoRecord& light, bool synchronised = false);
+    // A notification of a lighting panel control: leaves synchronised lighting and applies the state
+    // the panel now shows. False when the control is not the panel's or the notification changes
+    // nothing.
+    virtual bool OnLightPanelNotify(TNotifyUI& msg);
+
     // The four light words of SetLightSettings: the 14-byte light state, four bytes a word.
     void GetLightSettings(uint32_t out[4]) const;
     LightInfoRecord CurrentLightParams() const;
@@ -251,6 +274,9 @@ protected:
     virtual const wchar_t* LightThreadExitLine() const;
 
     std::vector<LightEntry> m_renderBuffer;  // the light thread's working copy
+    std::vector<BuiltInLightMode> m_lightModes;
+    std::vector<std::wstring> m_areaLightNames;
+    std::vector<std::wstring> m_userEffectNames;
     EffectState m_effectState{};
 
 private:
