@@ -6,6 +6,7 @@
 #include "config/json_access.h"
 #include "config/json_file.h"
 #include "config/record_layouts.h"
+#include "config/user_effects.h"
 #include "platform/debug.h"
 
 namespace {
@@ -135,17 +136,22 @@ std::vector<LightZoneEntry> CBasicProfiledata::ReadLightZones() {
 }
 
 std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps() {
+    return ReadEffectSteps(m_lightInfo.mode);
+}
+
+std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int entry) {
     m_effectSteps.clear();
     const Json::Value& descriptor =
-        ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_deviceIndex), m_lightInfo.mode);
+        ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_deviceIndex), entry);
     const std::wstring guid = JsonText(MemberOf(descriptor, "Guid"));
-    if (!IsPlainFileStem(guid)) {
+    const std::wstring file = EffectStepFile(m_effectFolder, guid);
+    if (file.empty()) {
         if (!guid.empty()) {
             DebugLine(L"profile: light effect name \"" + guid + L"\" is not a plain file name; ignored");
         }
         return m_effectSteps;
     }
-    const Json::Value steps = MemberOf(LoadJsonFile(m_effectFolder + guid + L".light", *m_files), "LEDEffectList");
+    const Json::Value steps = MemberOf(LoadJsonFile(file, *m_files), "LEDEffectList");
     if (steps.isArray()) {
         m_effectSteps.resize(steps.size());
         for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {

@@ -64,9 +64,11 @@ public:
     AudioLightRecord ReadAudioLight();
     void WriteAudioLight(const AudioLightRecord& record);  // replaces the whole section
     std::vector<LightZoneEntry> ReadLightZones();          // "LightList"; empty when missing
-    // The steps of the user effect that the cached light mode ("SelectItem") selects in the light
-    // configuration ("LightInfo"[index][mode]."Guid" + ".light"). Empty when anything is missing or
-    // the Guid is not a plain file name.
+    // The steps of user effect `entry` of the light configuration ("LightInfo"[index][entry]."Guid" +
+    // ".light", in the configuration's folder). Empty when anything is missing or the Guid is no effect
+    // Guid (IsEffectGuid): such a Guid opens no file. Without an entry, the cached light mode
+    // ("SelectItem") is the entry.
+    std::vector<EffectStep> ReadEffectSteps(int entry);
     std::vector<EffectStep> ReadEffectSteps();
     std::vector<KeyAssignmentEntry> ReadKeyAssignments();  // "KeyList"; empty when missing
     // Sets "Assignment" of elements 0..n-1; "DefaultAssignment" and further elements stay.
