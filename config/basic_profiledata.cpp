@@ -136,13 +136,16 @@ std::vector<LightZoneEntry> CBasicProfiledata::ReadLightZones() {
 }
 
 std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps() {
-    return ReadEffectSteps(m_lightInfo.mode);
+    return ReadEffectSteps(m_deviceIndex, m_lightInfo.mode);
 }
 
-std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int entry) {
+bool CBasicProfiledata::HasLightInfo() const {
+    return MemberOf(m_document, "LightInfo").isObject();
+}
+
+std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int list, int entry) {
     m_effectSteps.clear();
-    const Json::Value& descriptor =
-        ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_deviceIndex), entry);
+    const Json::Value& descriptor = ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), list), entry);
     const std::wstring guid = JsonText(MemberOf(descriptor, "Guid"));
     const std::wstring file = EffectStepFile(m_effectFolder, guid);
     if (file.empty()) {
@@ -151,13 +154,7 @@ std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int entry) {
         }
         return m_effectSteps;
     }
-    const Json::Value steps = MemberOf(LoadJsonFile(file, *m_files), "LEDEffectList");
-    if (steps.isArray()) {
-        m_effectSteps.resize(steps.size());
-        for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
-            ReadFields(steps[i], EffectStepFields(), m_effectSteps[i]);
-        }
-    }
+    m_effectSteps = ReadEffectStepList(LoadJsonFile(file, *m_files));
     return m_effectSteps;
 }
 

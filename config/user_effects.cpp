@@ -3,6 +3,8 @@
 #include "config/file_names.h"
 #include "config/json_access.h"
 #include "config/json_file.h"
+#include "config/record_layout.h"
+#include "config/record_layouts.h"
 
 std::vector<UserEffectEntry> ReadUserEffects(const Json::Value& config, int index) {
     const Json::Value& entry = ElementOf(MemberOf(config, "LightInfo"), index);
@@ -44,4 +46,17 @@ bool AddUserEffect(Json::Value& config, int index, const std::wstring& name, con
 
 bool IsEffectDocument(const Json::Value& document) {
     return MemberOf(document, "LEDEffectList").isArray();
+}
+
+std::vector<EffectStep> ReadEffectStepList(const Json::Value& document) {
+    const Json::Value& list = MemberOf(document, "LEDEffectList");
+    std::vector<EffectStep> steps;
+    if (!list.isArray()) {
+        return steps;
+    }
+    steps.resize(list.size());
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        ReadFields(list[i], EffectStepFields(), steps[i]);
+    }
+    return steps;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/profile_records.h"
+
 struct UserEffectEntry {
     std::wstring name;  // "LightName"
     std::wstring guid;  // "Guid"
@@ -31,3 +33,5 @@ bool AddUserEffect(Json::Value& config, int index, const std::wstring& name, con
 
 // A parsed ".light" document is an effect when its "LEDEffectList" is an array.
 bool IsEffectDocument(const Json::Value& document);
+// The steps of a parsed ".light" document, one per element of "LEDEffectList"; empty when it has none.
+std::vector<EffectStep> ReadEffectStepList(const Json::Value& document);

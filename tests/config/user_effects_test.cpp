@@ -66,10 +66,10 @@ TEST(UserEffects, AnEscapingGuidOpensNoFile) {
     profile.LoadLightConfig(folder.Path("effects/velmor_light.config"));
     files.reads.clear();
     for (int entry = 0; entry < 5; ++entry) {
-        EXPECT_TRUE(profile.ReadEffectSteps(entry).empty()) << entry;
+        EXPECT_TRUE(profile.ReadEffectSteps(0, entry).empty()) << entry;
     }
     EXPECT_TRUE(files.reads.empty()) << "opened " << WideToUtf8(files.reads.front());
-    ASSERT_EQ(profile.ReadEffectSteps(5).size(), 1u);  // the plain Guid in the same folder is read
+    ASSERT_EQ(profile.ReadEffectSteps(0, 5).size(), 1u);  // the plain Guid in the same folder is read
     EXPECT_EQ(files.reads, (std::vector<std::wstring>{folder.Path("effects/good.light")}));
 }
 
