@@ -268,3 +268,26 @@ TEST(SyncEffects, WheelAlwaysStepsForward) {
         EXPECT_EQ(StepSyncEffect(3, Light(0, c.direction), state, kStart), At(kColourWheel[c.to], 255));
     }
 }
+
+TEST(LightFrame, EachChannelIsScaledByItsLevel) {
+    struct Case {
+        LightEntry light;
+        std::array<uint8_t, 3> sent;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 0}, {0, 0, 0}},  // brightness 0 sends all channels 0 whatever the colour
+        {{255, 128, 1, 255}, {254, 127, 0}},
+        {{200, 100, 50, 128}, {100, 50, 25}},
+        {{255, 0, 255, 80}, {79, 0, 79}},
+        {{0, 0, 0, 255}, {0, 0, 0}},
+    };
+    std::vector<LightEntry> lights;
+    std::vector<uint8_t> expected;
+    for (const Case& c : cases) {
+        lights.push_back(c.light);
+        expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+    }
+    EXPECT_EQ(EncodeLightFrame(lights), expected);
+    EXPECT_TRUE(EncodeLightFrame({}).empty());
+    EXPECT_EQ(EncodeLightFrame(std::vector<LightEntry>(170, LightEntry{9, 9, 9, 255})).size(), 510u);
+}
