@@ -6,6 +6,7 @@
 
 #include "config/json_file.h"
 #include "config/profile_fields.h"
+#include "devices/effect_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
 
@@ -80,11 +81,6 @@ std::string WriteJson(const Json::Value& value, const char* indentation) {
     return Json::writeString(builder, value);
 }
 
-// A JSON document on standard output.
-std::string JsonOutput(const Json::Value& value) {
-    return WriteJson(value, "  ") + "\n";
-}
-
 // Fields as "PATH = VALUE" lines, or one JSON object of the same names.
 std::string Format(const std::vector<ProfileField>& fields, bool json) {
     if (json) {
@@ -134,8 +130,16 @@ std::vector<ProfileField> DeviceFields(CZanithUSBDevice& device, int optionRow, 
 }
 }  // namespace
 
+std::string JsonOutput(const Json::Value& value) {
+    return WriteJson(value, "  ") + "\n";
+}
+
 void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>& args,
                       std::function<void(CommandOutput)> done) {
+    if (IsEffectCommand(args)) {
+        RunEffectCommand(provider, args, std::move(done));
+        return;
+    }
     Request request;
     const std::string problem = Parse(args, request);
     if (!problem.empty()) {

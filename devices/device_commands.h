@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
 #include "link/connected_devices.h"
 
 class CZanithUSBDevice;
@@ -43,6 +45,9 @@ bool DecodeDeviceArgs(const std::vector<uint8_t>& payload, std::vector<std::stri
 std::vector<uint8_t> EncodeDeviceOutput(const CommandOutput& output);
 // False for a payload that is not such an answer.
 bool DecodeDeviceOutput(const std::vector<uint8_t>& payload, CommandOutput& output);
+
+// A JSON document as standard output of a command (indented, UTF-8, a final line end).
+std::string JsonOutput(const Json::Value& value);
 
 // Runs one device command (the arguments after "device") and calls done with its output, at once or
 // when the device has finished.
