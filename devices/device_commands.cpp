@@ -6,6 +6,7 @@
 #include "config/profile_fields.h"
 #include "devices/command_text.h"
 #include "devices/light_commands.h"
+#include "devices/effect_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
 
@@ -102,14 +103,18 @@ std::vector<ProfileField> DeviceFields(CZanithUSBDevice& device, int optionRow, 
 }
 }  // namespace
 
-CommandOutput UsageError(const std::string& problem) {
-    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + kDeviceUsage + "\n"};
+CommandOutput UsageError(const std::string& problem, const char* usage) {
+    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + usage + "\n"};
 }
 
 void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>& args,
                       std::function<void(CommandOutput)> done) {
     if (args.size() >= 2 && args[1] == "light") {
         RunLightCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsEffectCommand(args)) {
+        RunEffectCommand(provider, args, std::move(done));
         return;
     }
     Request request;

@@ -654,11 +654,12 @@ void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
         // The thread sleeps until the lights next change on their own, and at least a frame's time:
         // passes that fell due meanwhile run together, so the effect keeps its pace while the thread
         // wakes no more often than a frame can show it. A still picture, a closed link or synchronised
-        // lighting leave it asleep until a change of settings, link or synchronisation wakes it.
+        // lighting leave it asleep until a change of settings, link or synchronisation wakes it. While a
+        // command exchange runs on the channel the passes are skipped.
         const bool running = m_link.IsOpen() && !m_synchronised;
         int waitMs = kWaitInfinite;
         if (running && fresh) {
-            waitMs = 0;
+            waitMs = m_link.IsBusy() ? static_cast<int>(kLightWakeMs) : 0;
         } else if (running) {
             if (const std::optional<uint64_t> next = NextLightChangeMs(stepped)) {
                 const uint64_t due = std::max(*next, stepped + kLightWakeMs);
@@ -675,6 +676,10 @@ void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
             continue;
         }
         const uint64_t now = GetTickCount64();
+        if (m_link.IsBusy()) {
+            stepped = now;  // no rendering while a command exchange runs on the channel
+            continue;
+        }
         const LightInfoRecord params = CurrentLightParams();
         const LightModeRow row = KindLightMode(LightModeKind(), params.mode, params.speed);
         uint64_t passes = 1;

@@ -59,6 +59,7 @@ TEST(LightModes, MissingOrBadEntriesReadEmpty) {
     }
 }
 
+// Entries by the kinds' defaults index: 0 keyboard, 1 mouse, 2 mouse pad, 3 headset.
 TEST(LightModes, FactoryListsMatchTheLightThreads) {
     const Json::Value doc = FactoryLights();
     struct Case {
@@ -72,8 +73,8 @@ TEST(LightModes, FactoryListsMatchTheLightThreads) {
         keyboardHidden.push_back(m);
     }
     const Case cases[] = {
-        {0, 10, {}, {{0, L"Wave"}, {5, L"Column comet"}, {9, L"Off"}}},
-        {1, 46, keyboardHidden, {{5, L"Static"}, {6, L"Breathing"}, {23, L"Flash"}, {28, L"Off"}, {40, L"Spectrum"}}},
+        {1, 10, {}, {{0, L"Wave"}, {5, L"Column comet"}, {9, L"Off"}}},
+        {0, 46, keyboardHidden, {{5, L"Static"}, {6, L"Breathing"}, {23, L"Flash"}, {28, L"Off"}, {40, L"Spectrum"}}},
         {2, 9, {5}, {{1, L"Spectrum"}, {6, L"LED comet"}, {8, L"Off"}}},
         {3, 9, {5}, {{7, L"Column comet"}, {8, L"Off"}}},
     };
@@ -138,7 +139,7 @@ TEST(LightModes, DeviceEncodingOfModeAndSpeed) {
     }
     EXPECT_EQ(ModeOfDeviceCode({}, 5), 0);
     // The keyboard's modes reach past 9 and keep their own codes.
-    const auto keyboard = ReadBuiltInLightModes(FactoryLights(), 1);
+    const auto keyboard = ReadBuiltInLightModes(FactoryLights(), 0);
     EXPECT_EQ(DeviceModeCode(keyboard, 40), 40);
     EXPECT_EQ(ModeOfDeviceCode(keyboard, 45), 45);
     const std::pair<uint8_t, uint8_t> speeds[] = {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}, {5, 0}, {255, 0}};

@@ -327,7 +327,7 @@ TEST_F(DeviceOnVirtual, ProfileLightingReachesTheLightsOfAMousePad) {
     auto* pad = dynamic_cast<CZanithKindDevice*>(device.get());
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(pad->LoadProfiles(), 1);
-    // The user effects of the pad's light list (entry 2); entry 0 belongs to mice and must not play.
+    // The user effects of the pad's light list (entry 2); entry 0 belongs to keyboards and must not play.
     WriteFile(pad->LightConfigFile(), R"({"LightInfo": [[{"LightName": "Mouse", "Guid": "m"}], [],
         [{"LightName": "Glow", "Guid": "g1"}, {"LightName": "Escape", "Guid": "../g1"}]]})");
     const std::string green = R"({"LEDEffectList": [{"LEDREGMode": 1, "LEDBrightness": 4, "green": 255, "Time": 1000}]})";
@@ -371,6 +371,9 @@ TEST_F(DeviceOnVirtual, AProfileWithoutLightInfoKeepsTheStateAndANewModeRestarts
     auto* mouse = dynamic_cast<CZanithKindDevice*>(device.get());
     ASSERT_NE(mouse, nullptr);
     ASSERT_EQ(mouse->LoadProfiles(), 1);
+    mouse->LoadDefaults();
+    ASSERT_EQ(mouse->LightModes().size(), 10u);  // the mouse's own entry of the factory list
+    EXPECT_EQ(mouse->LightModes()[5].name, L"Column comet");
     uint32_t words[4];
     LightWordsOf(LightOfMode(4), words);
     mouse->SetLightSettings(words[0], words[1], words[2], words[3]);
