@@ -37,6 +37,21 @@ std::string Quote(const std::string& text) {
     return "\"" + shown + (text.size() > kMaxQuotedBytes ? "...\"" : "\"");
 }
 
+// The parser's first error on one line, e.g. "Line 2, Column 1 Missing ',' or ']' in array declaration".
+std::string OneLine(const std::string& errors) {
+    std::string line;
+    for (char c : errors.substr(0, errors.find("\n*", 1))) {
+        if (c == '*' && line.empty()) {
+            continue;
+        }
+        if (static_cast<unsigned char>(c) > ' ' || (!line.empty() && line.back() != ' ')) {
+            line += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+        }
+    }
+    line = line.substr(0, 160);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
 // Empty when value is a whole number within [min, max] (written as one: 4.0 is not), else why not.
 std::string TakeNumber(const Json::Value& value, int64_t min, int64_t max, int64_t& out) {
     const bool whole = (value.type() == Json::intValue || value.type() == Json::uintValue) && value.isInt64();
@@ -371,7 +386,7 @@ std::string ApplyDeviceTableText(DeviceTables& tables, std::string_view text, De
     Json::Value root;
     std::string errors;
     if (!Parse(text, root, errors)) {
-        return "not valid JSON: " + errors.substr(0, errors.find('\n', errors.find('\n') + 1));
+        return "not valid JSON: " + OneLine(errors);
     }
     if (!root.isObject()) {
         return "the file must hold one object";
