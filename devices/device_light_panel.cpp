@@ -5,7 +5,6 @@
 #include "devices/light_control_ui.h"
 #include "devices/usb_device.h"
 #include "ui/notifications.h"
-#include "ui/option.h"
 
 namespace {
 // The edit of each colour channel, with the state's byte it sets.
@@ -87,11 +86,13 @@ bool CZanithUSBDevice::OnLightPanelNotify(TNotifyUI& msg) {
     } else if (name == L"deng_7color_check" && type == kNotifySelectChanged) {
         light.multiColor = static_cast<uint8_t>(panel->GetMultiColor());
     } else if ((name == L"deng_FXL_check" || name == L"deng_FXR_check") && type == kNotifySelectChanged) {
-        auto* option = dynamic_cast<COptionUI*>(msg.pSender);
-        if (option == nullptr || !option->IsSelected()) {
-            return false;  // the other one of the pair reports its selection
+        // The pair acts as one choice: a click on either chooses its side, also when it was chosen.
+        const uint8_t direction = name == L"deng_FXL_check" ? 1 : 0;
+        panel->SetDirection(direction);
+        if (light.direction == direction) {
+            return false;
         }
-        light.direction = name == L"deng_FXL_check" ? 1 : 0;
+        light.direction = direction;
     } else if (name == L"deng_Color_Pallet" && type == kNotifyColorChanged) {
         TakeColour(light, panel->GetPaletteColor());
         panel->ShowChosenColour(panel->GetPaletteColor());

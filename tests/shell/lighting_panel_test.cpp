@@ -147,6 +147,14 @@ TEST_F(LightingPanelTest, DirectionOptionsStoreTheirSide) {
     EXPECT_FALSE(right->IsSelected());
     ASSERT_TRUE(person.Click(L"deng_FXR_check"));
     EXPECT_EQ(Stored(mouse).direction, 0);
+    // A click on the chosen side keeps it chosen.
+    ASSERT_TRUE(person.Click(L"deng_FXR_check"));
+    EXPECT_TRUE(right->IsSelected());
+    EXPECT_EQ(Stored(mouse).direction, 0);
+    // The pair of another page is its own.
+    auto* padRight = dynamic_cast<COptionUI*>(Device(kPadRow)->LightPanel()->FindSubControl(L"deng_FXR_check"));
+    auto* padLeft = dynamic_cast<COptionUI*>(Device(kPadRow)->LightPanel()->FindSubControl(L"deng_FXL_check"));
+    EXPECT_NE(padRight->IsSelected(), padLeft->IsSelected());
 }
 
 TEST_F(LightingPanelTest, SameModeCarriesTheCommonTypeToEveryDevice) {
