@@ -378,7 +378,9 @@ TEST_F(DeviceOnVirtual, ProfileLightingReachesTheLightsOfAMousePad) {
     WriteFile(pad->ProfileFolder() + L"default_light.json",
               R"({"DefaultLightName": [[], [], [{"LightName": "Own", "visible": 1, "value": 4}]]})");
     pad->LoadDefaults();
-    EXPECT_EQ(pad->LightModes(), (std::vector<BuiltInLightMode>{{L"Own", true, 4}}));
+    ASSERT_EQ(pad->LightModes().size(), 9u);  // filled up to the pad's own modes
+    EXPECT_EQ(pad->LightModes()[0], (BuiltInLightMode{L"Own", true, 4}));
+    EXPECT_FALSE(pad->LightModes()[1].visible);
 }
 
 TEST_F(DeviceOnVirtual, OnlyTheMousePadKeepsItsPerLedEntriesOverTheMode) {
