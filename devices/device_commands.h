@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <json/value.h>
-
 #include "link/connected_devices.h"
 
 class CZanithUSBDevice;
@@ -32,8 +30,13 @@ struct CommandOutput {
 };
 
 constexpr const char* kDeviceUsage =
-    "device list [--json] | device KIND show [--json] | device KIND set PATH=VALUE... "
+    "device list [--json] | device KIND show [--json] | device KIND set PATH=VALUE... | "
+    "device KIND light show [--json] | device KIND light set LightInfo.FIELD=VALUE... | "
+    "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE "
     "(KIND: mouse keyboard pad headset)";
+
+// Bad arguments: exit status 2 with the problem and the usage on standard error.
+CommandOutput UsageError(const std::string& problem);
 
 // A device command handed to a running px300 over its local endpoint: the request frame's name, its
 // payload (the arguments as a JSON array of strings) and the answer's payload (status, out, err).
@@ -45,9 +48,6 @@ bool DecodeDeviceArgs(const std::vector<uint8_t>& payload, std::vector<std::stri
 std::vector<uint8_t> EncodeDeviceOutput(const CommandOutput& output);
 // False for a payload that is not such an answer.
 bool DecodeDeviceOutput(const std::vector<uint8_t>& payload, CommandOutput& output);
-
-// A JSON document as standard output of a command (indented, UTF-8, a final line end).
-std::string JsonOutput(const Json::Value& value);
 
 // Runs one device command (the arguments after "device") and calls done with its output, at once or
 // when the device has finished.

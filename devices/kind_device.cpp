@@ -25,7 +25,13 @@ void CZanithKindDevice::BindDeviceLayout() {
 
 void CZanithKindDevice::ReadAllFromDevice() {
     LoadProfiles();
+    ShowSettings();
     FirstContact();
+}
+
+void CZanithKindDevice::ShowSettings() {
+    LoadDefaults();
+    ShowLightState();
 }
 
 void CZanithKindDevice::SetProfileFiles() {

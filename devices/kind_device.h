@@ -16,6 +16,8 @@ public:
     // Binds the kind's own page: its key and light buttons, lighting panel, profile list and preview.
     virtual void BindDeviceLayout();
     void ReadAllFromDevice() override;
+    // Reads the default lists and puts the light state on the page.
+    void ShowSettings() override;
     // Sets the profile files, selects the current profile (made from the factory one when the device
     // has none) and takes its state; 1, or 0 when the profile folder cannot be written.
     int LoadProfiles() override;

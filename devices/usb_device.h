@@ -23,6 +23,7 @@
 
 #include <json/value.h>
 
+#include "config/light_modes.h"
 #include "devices/device_host.h"
 #include "config/light_modes.h"
 #include "devices/device_io.h"
@@ -39,6 +40,7 @@
 #include "ui/types.h"
 
 class CDeviceKeyButtonUI;
+class CLightControlUI;
 class CTabLayoutUI;
 
 // Function tabs of the main window (ShowFunctionPage).
@@ -234,6 +236,22 @@ public:
     virtual void SelectKey(int index) { m_selectedKey = index; }
     virtual void AudioSpectrum(const uint8_t* /*values*/, int /*count*/) {}
     virtual void AudioColours(const uint32_t* /*words*/, int /*count*/) {}
+
+    // --- the lighting panel ---
+    // The page's lighting panel, or null (no page, or a page without one).
+    CLightControlUI* LightPanel() const;
+    // Puts the mode list and the light state on the panel.
+    void ShowLightState();
+    // Applies a light state as every lighting change is applied: in memory and in the profile, the
+    // profile saved, the effect restarted from it and the settings written to the device.
+    void ApplyLightState(const LightInfoRecord& light);
+    // A light state from outside the panel (px300ctl, the same-mode control): the device follows
+    // synchronised lighting or leaves it, the panel shows the state, then it is applied.
+    void TakeLightState(const LightInfoRecord& light, bool synchronised = false);
+    // A notification of a lighting panel control: leaves synchronised lighting and applies the state
+    // the panel now shows. False when the control is not the panel's or the notification changes
+    // nothing.
+    virtual bool OnLightPanelNotify(TNotifyUI& msg);
 
     // The four light words of SetLightSettings: the 14-byte light state, four bytes a word.
     void GetLightSettings(uint32_t out[4]) const;
