@@ -5,8 +5,8 @@
 #include "config/json_file.h"
 #include "config/profile_fields.h"
 #include "devices/command_text.h"
-#include "devices/effect_commands.h"
 #include "devices/light_commands.h"
+#include "devices/effect_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
 
@@ -103,8 +103,8 @@ std::vector<ProfileField> DeviceFields(CZanithUSBDevice& device, int optionRow, 
 }
 }  // namespace
 
-CommandOutput UsageError(const std::string& problem) {
-    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + kDeviceUsage + "\n"};
+CommandOutput UsageError(const std::string& problem, const char* usage) {
+    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + usage + "\n"};
 }
 
 void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>& args,

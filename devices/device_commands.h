@@ -36,7 +36,7 @@ constexpr const char* kDeviceUsage =
     "(KIND: mouse keyboard pad headset)";
 
 // Bad arguments: exit status 2 with the problem and the usage on standard error.
-CommandOutput UsageError(const std::string& problem);
+CommandOutput UsageError(const std::string& problem, const char* usage = kDeviceUsage);
 
 // A device command handed to a running px300 over its local endpoint: the request frame's name, its
 // payload (the arguments as a JSON array of strings) and the answer's payload (status, out, err).

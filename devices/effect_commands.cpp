@@ -18,6 +18,10 @@ CommandOutput Failure(const std::string& problem) {
     return CommandOutput{1, {}, "px300ctl: " + problem + "\n"};
 }
 
+CommandOutput Usage(const std::string& problem) {
+    return UsageError(problem, kEffectUsage);
+}
+
 // A random (version 4) UUID as text: "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
 std::wstring NewGuid() {
     std::random_device device;
@@ -127,7 +131,7 @@ void RunEffectCommand(IDeviceProvider& provider, const std::vector<std::string>&
                       std::function<void(CommandOutput)> done) {
     const int optionRow = OptionRowOfKind(args[0]);
     if (optionRow < 0) {
-        done(UsageError("unknown kind '" + args[0] + "'"));
+        done(Usage("unknown kind '" + args[0] + "'"));
         return;
     }
     const std::string action = args.size() > 2 ? args[2] : "";
@@ -135,7 +139,7 @@ void RunEffectCommand(IDeviceProvider& provider, const std::vector<std::string>&
     const bool json = action == "list" && operands == 1 && args[3] == "--json";
     if (!((action == "list" && (operands == 0 || json)) || (action == "import" && operands == 1) ||
           (action == "export" && operands == 2))) {
-        done(UsageError("expected effect list [--json], effect import FILE or effect export NAME FILE"));
+        done(Usage("expected effect list [--json], effect import FILE or effect export NAME FILE"));
         return;
     }
     std::string problem;

@@ -9,6 +9,9 @@
 
 #include "devices/device_commands.h"
 
+constexpr const char* kEffectUsage =
+    "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE";
+
 // True when the arguments after "device" are an effect command ("KIND effect ...").
 bool IsEffectCommand(const std::vector<std::string>& args);
 

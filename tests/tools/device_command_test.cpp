@@ -127,7 +127,7 @@ TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
     // Until px300 listens the command runs on its own; once px300 has made first contact its
     // keyboard answers through it.
     const auto throughProgram = [&] { return ProgramLog().find("a device command from another process") != std::string::npos; };
-    CtlRun shown{{}, -1};
+    CtlRun shown{{}, -1, {}};
     for (int i = 0; i < 300 && (!throughProgram() || shown.out.find("Device.Info = 07010104") == std::string::npos); ++i) {
         SleepMs(50);
         shown = Ctl("device keyboard show");
