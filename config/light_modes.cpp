@@ -1,5 +1,6 @@
 #include "config/light_modes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/json_access.h"
@@ -50,6 +51,15 @@ std::vector<BuiltInLightMode> ReadBuiltInLightModes(const Json::Value& document,
         }
         modes.push_back({JsonText(MemberOf(element, "LightName")), JsonFlag(MemberOf(element, "visible")),
                          static_cast<uint8_t>(JsonInt(MemberOf(element, "value")))});
+    }
+    return modes;
+}
+
+std::vector<BuiltInLightMode> FitBuiltInLightModes(std::vector<BuiltInLightMode> modes, size_t count) {
+    const size_t kept = std::min(modes.size(), count);
+    modes.resize(kept);
+    for (size_t i = kept; i < count; ++i) {
+        modes.push_back({L"", false, static_cast<uint8_t>(i)});
     }
     return modes;
 }

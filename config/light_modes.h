@@ -21,6 +21,9 @@ struct BuiltInLightMode {
 // order (an element that is no object gives a hidden mode with no name and code 0). Empty when the
 // document, the member or the entry is missing or of the wrong type.
 std::vector<BuiltInLightMode> ReadBuiltInLightModes(const Json::Value& document, int index);
+// The list cut or filled up to `count` modes, so that its positions match the modes a device renders
+// itself; a filled-in mode is hidden, has no name and its position as code.
+std::vector<BuiltInLightMode> FitBuiltInLightModes(std::vector<BuiltInLightMode> modes, size_t count);
 // Entry `index` of "AreaLightName" (zone names; a non-text element reads empty). Empty when missing.
 std::vector<std::wstring> ReadAreaLightNames(const Json::Value& document, int index);
 

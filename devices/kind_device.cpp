@@ -88,7 +88,9 @@ void CZanithKindDevice::LoadDefaults() {
     for (const UserEffectEntry& effect : ReadUserEffects(LoadJsonFile(LightConfigFile()), index)) {
         names.push_back(effect.name);
     }
-    SetLightLists(ReadBuiltInLightModes(lights, index), ReadAreaLightNames(lights, index), std::move(names));
+    // The built-in modes are the ones the light thread renders; user effects follow them.
+    SetLightLists(FitBuiltInLightModes(ReadBuiltInLightModes(lights, index), static_cast<size_t>(FirstUserEffectMode())),
+                  ReadAreaLightNames(lights, index), std::move(names));
 }
 
 void CZanithKindDevice::SaveProfile() {

@@ -28,7 +28,9 @@ public:
     int LoadProfileState() override;
     // Reads the lighting lists: the built-in modes and zone names of "default_light.json" (the copy
     // in the profile folder, else the factory one) and the user effect names of the light
-    // configuration, each from the entry of the device's defaults index.
+    // configuration, each from the entry of the device's defaults index. The built-in list always has
+    // FirstUserEffectMode() entries (cut, or filled with hidden ones), so user effect i is mode
+    // LightModes().size() + i.
     void LoadDefaults() override;
     // The light configuration file ("velmor_light.config" in the profile folder).
     std::wstring LightConfigFile() const;

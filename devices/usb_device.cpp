@@ -400,14 +400,14 @@ void CZanithUSBDevice::SetLightLists(std::vector<BuiltInLightMode> modes, std::v
 }
 
 void CZanithUSBDevice::SetLedEntries(std::vector<LightZoneEntry> entries) {
+    std::vector<LightEntry> lights = LightSnapshot();
     {
         CAutoLock lock(m_dataLocks[0]);
         m_ledEntries = std::move(entries);
         m_ledStates.assign(m_ledEntries.size(), LedEntryState{});
-        std::vector<LightEntry> lights = LightSnapshot();
         RenderLedEntries(m_ledEntries, m_ledStates, GetTickCount64(), lights);
-        WriteLights(lights);
     }
+    WriteLights(lights);
     WakeLightThread();
 }
 

@@ -94,6 +94,16 @@ TEST(LightModes, FactoryListsMatchTheLightThreads) {
     }
 }
 
+TEST(LightModes, ListsFitTheModesADeviceRenders) {
+    const std::vector<BuiltInLightMode> two = {{L"a", true, 7}, {L"b", true, 3}};
+    EXPECT_EQ(FitBuiltInLightModes(two, 1), (std::vector<BuiltInLightMode>{{L"a", true, 7}}));
+    EXPECT_EQ(FitBuiltInLightModes(two, 2), two);
+    EXPECT_EQ(FitBuiltInLightModes(two, 4),
+              (std::vector<BuiltInLightMode>{{L"a", true, 7}, {L"b", true, 3}, {L"", false, 2}, {L"", false, 3}}));
+    EXPECT_EQ(FitBuiltInLightModes({}, 2), (std::vector<BuiltInLightMode>{{L"", false, 0}, {L"", false, 1}}));
+    EXPECT_TRUE(FitBuiltInLightModes(two, 0).empty());
+}
+
 TEST(LightModes, CommonTypesRoundTripPerKind) {
     struct Case {
         int typeCode;

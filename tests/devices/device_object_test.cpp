@@ -336,7 +336,7 @@ TEST_F(DeviceOnVirtual, ProfileLightingReachesTheLightsOfAMousePad) {
     WriteFile(pad->ProfileFolder() + L"../g1.light", green);
 
     pad->LoadDefaults();
-    EXPECT_EQ(pad->LightModes().size(), 9u);
+    EXPECT_EQ(pad->LightModes().size(), 9u);  // the factory list: none in the profile folder
     EXPECT_EQ(pad->FirstUserEffectMode(), 9);
     EXPECT_EQ(pad->UserEffectNames(), (std::vector<std::wstring>{L"Glow", L"Escape"}));
     EXPECT_FALSE(pad->AreaLightNames().empty());
@@ -362,6 +362,49 @@ TEST_F(DeviceOnVirtual, ProfileLightingReachesTheLightsOfAMousePad) {
         pad->Profile().SetDocument(document);
         pad->LoadProfileState();
         EXPECT_TRUE(WaitUntil([&, look = look] { return pad->GetLight(5) == look; })) << int{mode};
+    }
+    // A one-step effect that stands still is drawn and the thread then sleeps.
+    document["LightInfo"]["SelectItem"] = 9;
+    document.removeMember("LightList");
+    pad->Profile().SetDocument(document);
+    pad->LoadProfileState();
+    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(5) == LightEntry{0, 255, 0, 255}; }));
+    SleepMs(20);
+    const uint64_t steps = pad->LightSteps();
+    SleepMs(100);
+    EXPECT_EQ(pad->LightSteps(), steps);
+
+    // A default_light.json in the profile folder wins over the factory one.
+    WriteFile(pad->ProfileFolder() + L"default_light.json",
+              R"({"DefaultLightName": [[], [], [{"LightName": "Own", "visible": 1, "value": 4}]]})");
+    pad->LoadDefaults();
+    ASSERT_EQ(pad->LightModes().size(), 9u);  // filled up to the pad's own modes
+    EXPECT_EQ(pad->LightModes()[0], (BuiltInLightMode{L"Own", true, 4}));
+    EXPECT_FALSE(pad->LightModes()[1].visible);
+}
+
+TEST_F(DeviceOnVirtual, OnlyTheMousePadKeepsItsPerLedEntriesOverTheMode) {
+    Serve({"mouse", "mousepad"});
+    struct Case {
+        int row;
+        uint16_t type;
+        const char* word;
+        LightEntry first;  // LED 0, whose entry is "off", once the mode has rendered
+    };
+    for (const Case& c : {Case{0, DEVICE_MOUSE, "mouse", {0, 0, 255, 255}}, Case{2, DEVICE_MOUSEPAD, "mousepad", {}}}) {
+        auto device = Make(c.row, c.type);
+        auto* kind = dynamic_cast<CZanithKindDevice*>(device.get());
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(kind->LoadProfiles(), 1);
+        kind->Profile().SetDocument(ParseJsonText(R"({"LightInfo": {"SelectItem": 3, "Light": 4, "Blue": 255},
+            "LightList": [{"LEDREGMode": 4}]})"));
+        kind->LoadProfileState();
+        EXPECT_EQ(kind->GetLight(0), LightEntry{}) << c.word;  // the entries' first frame
+        ASSERT_TRUE(kind->OpenCommandLink(PathOf(c.word, 4), false));
+        kind->StartLightThread();
+        ASSERT_TRUE(WaitUntil([&] { return kind->GetLight(1) == LightEntry{0, 0, 255, 255}; })) << c.word;
+        SleepMs(30);
+        EXPECT_EQ(kind->GetLight(0), c.first) << c.word;
     }
 }
 
