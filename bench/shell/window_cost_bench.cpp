@@ -10,6 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -92,11 +96,51 @@ double CpuSeconds() {
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double CpuShare(int seconds) {
+// CPU seconds of each thread of the program, by thread name.
+std::map<std::string, double> ThreadCpuSeconds() {
+    std::map<std::string, double> threads;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const size_t close = stat.rfind(')');
+        const size_t open = stat.find('(');
+        if (close == std::string::npos || open == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double utime = 0;
+        double stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) {
+                utime = std::stod(field);
+            } else if (i == 15) {
+                stime = std::stod(field);
+            }
+        }
+        threads[stat.substr(open + 1, close - open - 1)] += (utime + stime) / tick;
+    }
+    return threads;
+}
+
+// The program's CPU over a spell, in % of one core; with perThread, each thread's share is printed too.
+double CpuShare(int seconds, bool perThread = false) {
+    const auto threadsBefore = ThreadCpuSeconds();
     const double before = CpuSeconds();
     const uint64_t start = GetTickCount64();
     PumpFor(seconds * 1000);
-    return (CpuSeconds() - before) / ((GetTickCount64() - start) / 1000.0) * 100.0;
+    const double wall = (GetTickCount64() - start) / 1000.0;
+    if (perThread) {
+        for (const auto& [name, cpu] : ThreadCpuSeconds()) {
+            const auto it = threadsBefore.find(name);
+            const double used = cpu - (it != threadsBefore.end() ? it->second : 0.0);
+            if (used > 0) {
+                std::printf("    %-24s %.3f %%\n", name.c_str(), used / wall * 100.0);
+            }
+        }
+    }
+    return (CpuSeconds() - before) / wall * 100.0;
 }
 
 // Every device (or the one of a row) in the mode of a common light type in its own numbering.
@@ -196,7 +240,8 @@ int main(int argc, char** argv) {
         std::printf("moving effect, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
         window.ShowWindow(true);
         PumpFor(2000);
-        std::printf("moving effect, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
+        std::printf("moving effect, window shown, by thread:\n");
+        std::printf("moving effect, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds, true), seconds);
 
         // Each report takes 1 ms: a 510-byte frame is 10 packets, each written and answered: 50 a second.
         StopVirtual(server);
