@@ -184,6 +184,19 @@ TEST_F(SkinFrameTest, CustomImageFromTheFileDialogAndCancelChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(AppData() / "main.ini"));
 }
 
+// The frame closed while its file dialog runs goes only once the dialog has returned.
+TEST_F(SkinFrameTest, ClosedDuringTheFileDialogTheFrameGoesAfterIt) {
+    CSkinFrame& frame = OpenFrame();
+    SetFileDialogResponder([&](const FileDialogRequest&) -> std::optional<std::wstring> {
+        frame.DispatchMessage(kWmClose, 0, 0);
+        CUiApplication::DoEvents();  // the final message is handled while the dialog is still open
+        return L"/home/me/wall.png";
+    });
+    ASSERT_TRUE(CUiPerson(frame).Click(L"skin_Custom"));
+    EXPECT_TRUE(WaitFor([] { return CSkinFrame::Current() == nullptr; }));
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(SkinFrameTest, LosingTheFocusClosesTheFrameAndASecondOpenCloses) {
     CSkinFrame& frame = OpenFrame();
     frame.DispatchMessage(kWmActivate, 0, 0);
