@@ -105,31 +105,29 @@ PaletteState CPaletteFile::Load() {
 }
 
 int CPaletteFile::SavePresets(const std::array<uint32_t, kPaletteSwatches>& colors, int selected) {
-    std::optional<Json::Value> root = LoadRootForUpdate(m_path, m_files);
-    if (!root) {
-        return 0;
-    }
-    Json::Value& presets = SwatchArray(*root, kPresets);
-    for (int i = 0; i < kPaletteSwatches; ++i) {
-        ObjectMember(ArrayElement(presets, i), kColor) = WideToUtf8(ColorHexText(colors[size_t(i)]));
-    }
-    ObjectMember(ObjectMember(*root, kRoot), kPresetSelection) = selected;
-    m_files.CreateFolderOf(m_path);
-    return WriteJsonFile(m_path, *root, m_files);
+    return SavePart(kPresets, kPresetSelection, selected, [&](Json::Value& entry, size_t i) {
+        ObjectMember(entry, kColor) = WideToUtf8(ColorHexText(colors[i]));
+    });
 }
 
 int CPaletteFile::SaveCollected(const std::array<CollectedSwatch, kPaletteSwatches>& swatches, int selected) {
+    return SavePart(kCollected, kCollectedSelection, selected, [&](Json::Value& entry, size_t i) {
+        ObjectMember(entry, kColor) = WideToUtf8(ColorHexText(swatches[i].color));
+        ObjectMember(entry, kUserData) = WideToUtf8(swatches[i].userData);
+    });
+}
+
+int CPaletteFile::SavePart(const char* part, const char* selectionKey, int selected,
+                           const std::function<void(Json::Value&, size_t)>& fill) {
     std::optional<Json::Value> root = LoadRootForUpdate(m_path, m_files);
     if (!root) {
         return 0;
     }
-    Json::Value& collected = SwatchArray(*root, kCollected);
+    Json::Value& swatches = SwatchArray(*root, part);
     for (int i = 0; i < kPaletteSwatches; ++i) {
-        Json::Value& entry = ArrayElement(collected, i);
-        ObjectMember(entry, kColor) = WideToUtf8(ColorHexText(swatches[size_t(i)].color));
-        ObjectMember(entry, kUserData) = WideToUtf8(swatches[size_t(i)].userData);
+        fill(ArrayElement(swatches, i), size_t(i));
     }
-    ObjectMember(ObjectMember(*root, kRoot), kCollectedSelection) = selected;
+    ObjectMember(ObjectMember(*root, kRoot), selectionKey) = selected;
     m_files.CreateFolderOf(m_path);
     return WriteJsonFile(m_path, *root, m_files);
 }

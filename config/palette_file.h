@@ -5,9 +5,12 @@
 // reads as absent, never as a crash. Writes go through the atomic JSON writer.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <json/value.h>
 
 #include "config/file_access.h"
 
@@ -54,6 +57,10 @@ public:
     const std::wstring& Path() const { return m_path; }
 
 private:
+    // Rewrites one part: fill sets each of its twenty entries, selectionKey takes the index.
+    int SavePart(const char* part, const char* selectionKey, int selected,
+                 const std::function<void(Json::Value&, size_t)>& fill);
+
     std::wstring m_path;
     std::wstring m_defaultPath;
     CFileAccess& m_files;
