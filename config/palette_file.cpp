@@ -99,7 +99,8 @@ PaletteState CPaletteFile::Load() {
             DebugLine(L"palette: collected colour " + std::to_wstring(i) + L" is no hex colour");
             continue;
         }
-        state.collected[static_cast<size_t>(i)] = CollectedSwatch{*value, JsonText(MemberOf(entry, kUserData))};
+        state.collected[static_cast<size_t>(i)] =
+            CollectedSwatch{*value, JsonText(MemberOf(entry, kUserData))};
     }
     return state;
 }

@@ -27,9 +27,9 @@ struct CollectedSwatch {
 
 // What the palette window takes from the file.
 struct PaletteState {
-    bool loaded = false;                       // a JSON document was read (file or default copy)
-    std::optional<int> presetSelection;        // a stored index inside the swatches
-    bool hasCollectedSelection = false;        // the member exists, whatever its value
+    bool loaded = false;                 // a JSON document was read (file or default copy)
+    std::optional<int> presetSelection;  // a stored index inside the swatches
+    bool hasCollectedSelection = false;  // the member exists, whatever its value
     std::array<std::optional<CollectedSwatch>, kPaletteSwatches> collected;  // entries with a colour
 };
 

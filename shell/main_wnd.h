@@ -186,5 +186,5 @@ private:
     bool m_displayChanged = false;
     int m_scale = 96;
     CColorSelectWnd* m_colourWnd = nullptr;  // open palette window
-    CAboutWnd* m_aboutWnd = nullptr;           // open about window
+    CAboutWnd* m_aboutWnd = nullptr;         // open about window
 };

@@ -1,8 +1,8 @@
 #include "ui/host_widget.h"
 
 #include <QPaintEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 
@@ -100,7 +100,8 @@ void CHostWidget::OnScreenChanged() {
         const QRect frame = frameGeometry();
         const UiRect suggested{frame.left(), frame.top(), frame.left() + frame.width() * dpi / current,
                                frame.top() + frame.height() * dpi / current};
-        m_window->DispatchMessage(kWmDpiChanged, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&suggested));
+        m_window->DispatchMessage(kWmDpiChanged, static_cast<WPARAM>(dpi),
+                                  reinterpret_cast<LPARAM>(&suggested));
     }
 }
 

@@ -18,12 +18,14 @@ TEST(IniFile, WritesSetKeysInPlaceAndKeepTheRest) {
         {"", L"SKINIMAGE", L"FLAGS", L"1", "[SKINIMAGE]\r\nFLAGS=1\r\n"},
         {"[SKINIMAGE]\r\nFLAGS=1\r\n", L"SKINIMAGE", L"IMAGE", L"a b.png",
          "[SKINIMAGE]\r\nFLAGS=1\r\nIMAGE=a b.png\r\n"},
-        {"[skinimage]\nflags = 1\nIMAGE=x\n", L"SKINIMAGE", L"FLAGS", L"0", "[skinimage]\r\nFLAGS=0\r\nIMAGE=x\r\n"},
+        {"[skinimage]\nflags = 1\nIMAGE=x\n", L"SKINIMAGE", L"FLAGS", L"0",
+         "[skinimage]\r\nFLAGS=0\r\nIMAGE=x\r\n"},
         {"[OTHER]\r\nFLAGS=7\r\n\r\n[SKINIMAGE]\r\nIMAGE=x\r\n", L"SKINIMAGE", L"FLAGS", L"0",
          "[OTHER]\r\nFLAGS=7\r\n\r\n[SKINIMAGE]\r\nIMAGE=x\r\nFLAGS=0\r\n"},
         {"[SKINIMAGE]\r\nIMAGE=x\r\n\r\n[OTHER]\r\nA=1\r\n", L"SKINIMAGE", L"FLAGS", L"1",
          "[SKINIMAGE]\r\nIMAGE=x\r\nFLAGS=1\r\n\r\n[OTHER]\r\nA=1\r\n"},
-        {"[OTHER]\r\nA=1\r\n", L"SKINIMAGE", L"IMAGE", L"皮肤.png", "[OTHER]\r\nA=1\r\n[SKINIMAGE]\r\nIMAGE=皮肤.png\r\n"},
+        {"[OTHER]\r\nA=1\r\n", L"SKINIMAGE", L"IMAGE", L"皮肤.png",
+         "[OTHER]\r\nA=1\r\n[SKINIMAGE]\r\nIMAGE=皮肤.png\r\n"},
     };
     for (const Case& c : cases) {
         CTempFolder folder;
@@ -37,7 +39,9 @@ TEST(IniFile, WritesSetKeysInPlaceAndKeepTheRest) {
 TEST(IniFile, RefusesWhatWouldBreakTheFileAndReadsMissingAsNothing) {
     CTempFolder folder;
     folder.Write("main.ini", "[SKINIMAGE]\r\nFLAGS=1\r\n");
-    EXPECT_EQ(WriteIniString(folder.Path("main.ini"), L"SKINIMAGE", L"IMAGE", L"x.png\r\n[SKINIMAGE]\r\nFLAGS=0"), 0);
+    EXPECT_EQ(
+        WriteIniString(folder.Path("main.ini"), L"SKINIMAGE", L"IMAGE", L"x.png\r\n[SKINIMAGE]\r\nFLAGS=0"),
+        0);
     EXPECT_EQ(WriteIniString(folder.Path("main.ini"), L"SKIN]IMAGE", L"IMAGE", L"x"), 0);
     EXPECT_EQ(WriteIniString(folder.Path("main.ini"), L"SKINIMAGE", L"A=B", L"x"), 0);
     EXPECT_EQ(WriteIniString(folder.Path("main.ini"), L"SKINIMAGE", L"", L"x"), 0);

@@ -28,9 +28,9 @@ TEST(PaletteFile, ColourTextReadsOnlyHexDigits) {
         std::optional<uint32_t> value;
     };
     const Case cases[] = {
-        {L"", std::nullopt},         {L"123456789", std::nullopt}, {L"GG0099FF", std::nullopt},
-        {L"0xFF", std::nullopt},     {L" FF0099FF", std::nullopt}, {L"FF0099F-", std::nullopt},
-        {L"FF0099FF", 0xFF0099FFu},  {L"ff0099ff", 0xFF0099FFu},   {L"F", 0xFu},
+        {L"", std::nullopt},        {L"123456789", std::nullopt}, {L"GG0099FF", std::nullopt},
+        {L"0xFF", std::nullopt},    {L" FF0099FF", std::nullopt}, {L"FF0099F-", std::nullopt},
+        {L"FF0099FF", 0xFF0099FFu}, {L"ff0099ff", 0xFF0099FFu},   {L"F", 0xFu},
         {L"00000000", 0u},
     };
     for (const Case& c : cases) {

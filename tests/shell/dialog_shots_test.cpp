@@ -18,7 +18,8 @@ protected:
     // Renders the window and returns the picture (kept in PX300_SHOTS_DIR when set).
     QImage Shot(CWindowUI& window, const char* name) {
         const char* kept = std::getenv("PX300_SHOTS_DIR");
-        const std::filesystem::path file = (kept != nullptr ? std::filesystem::path(kept) : m_data.Path()) / name;
+        const std::filesystem::path file =
+            (kept != nullptr ? std::filesystem::path(kept) : m_data.Path()) / name;
         EXPECT_TRUE(window.SaveSnapshot(file.wstring()));
         return QImage(QString::fromStdString(file.string()));
     }

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "platform/debug.h"
-#include "shell/app_messages.h"
 #include "shell/about_wnd.h"
+#include "shell/app_messages.h"
 #include "shell/color_select_wnd.h"
 #include "shell/msg_wnd.h"
 #include "shell/skin_frame.h"
@@ -40,7 +40,8 @@ TEST_F(MessageBoxTest, EachButtonGivesItsResultAndButtonSetsPickTheButtons) {
             text = box.FindControl(L"MessageText")->GetText();
             CUiPerson(box).Click(c.click);
         });
-        EXPECT_EQ(ShowMessageBox(nullptr, L"", L"cancel_text", 96, true, c.buttons), c.result) << WideToUtf8(c.click);
+        EXPECT_EQ(ShowMessageBox(nullptr, L"", L"cancel_text", 96, true, c.buttons), c.result)
+            << WideToUtf8(c.click);
         EXPECT_TRUE(confirmShown);
         EXPECT_EQ(cancelShown, c.cancelShown) << c.buttons;
         EXPECT_EQ(text, L"Cancel");  // the text is a language key
@@ -72,7 +73,8 @@ TEST_F(MessageBoxTest, ScaleIsValidatedAndReachesEveryWindow) {
         int applied;
         size_t errorLines;
     };
-    const Case cases[] = {{97, 96, 1}, {48, 48, 0}, {192, 192, 0}, {72, 72, 0}, {0, 96, 1}, {240, 96, 1}, {144, 144, 0}};
+    const Case cases[] = {{97, 96, 1}, {48, 48, 0},  {192, 192, 0}, {72, 72, 0},
+                          {0, 96, 1},  {240, 96, 1}, {144, 144, 0}};
     CAboutWnd other;
     ASSERT_TRUE(other.Prepare(nullptr));
     for (const Case& c : cases) {
@@ -162,11 +164,13 @@ TEST_F(DialogTest, LayoutsHoldTheNamedControlsAndEveryTextKey) {
     ASSERT_TRUE(about.Prepare(nullptr));
     const std::pair<CWindowUI*, std::vector<std::wstring>> windows[] = {
         {&box, {L"MessageTitle", L"MessageText", L"confirm_btn", L"cancel_btn", L"closebtn"}},
-        {&palette, {L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"laterbtn", L"okbtn", L"Pallet",
-                    L"color_show_btn", L"color_edit_r", L"color_edit_g", L"color_edit_b", L"7color", L"7color_layout",
-                    L"color_option_0", L"color_option_19", L"collect_color_option_0", L"collect_color_option_19"}},
-        {&about, {L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"software_ver_label", L"text_test",
-                  L"homepage_btn", L"menubtn"}},
+        {&palette,
+         {L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"laterbtn", L"okbtn", L"Pallet",
+          L"color_show_btn", L"color_edit_r", L"color_edit_g", L"color_edit_b", L"7color", L"7color_layout",
+          L"color_option_0", L"color_option_19", L"collect_color_option_0", L"collect_color_option_19"}},
+        {&about,
+         {L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"software_ver_label", L"text_test",
+          L"homepage_btn", L"menubtn"}},
     };
     std::vector<std::wstring> keys;
     for (const auto& [window, names] : windows) {
@@ -183,7 +187,8 @@ TEST_F(DialogTest, LayoutsHoldTheNamedControlsAndEveryTextKey) {
     for (const wchar_t* language : {L"lan_en.xml", L"lan_cn.xml"}) {
         ASSERT_TRUE(CResourceManager::Instance().LoadLanguage(language));
         for (const std::wstring& key : keys) {
-            EXPECT_TRUE(CResourceManager::Instance().HasText(key)) << WideToUtf8(key) << " in " << WideToUtf8(language);
+            EXPECT_TRUE(CResourceManager::Instance().HasText(key))
+                << WideToUtf8(key) << " in " << WideToUtf8(language);
         }
         EXPECT_TRUE(CResourceManager::Instance().HasText(L"software_rev_text"));
     }

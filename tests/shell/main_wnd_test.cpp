@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "config/ini_file.h"
 #include "link/hid_nodes.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
 #include "platform/text.h"
 #include "platform/tick.h"
-#include "config/ini_file.h"
 #include "shell/about_wnd.h"
 #include "shell/color_select_wnd.h"
 #include "shell/skin_frame.h"

@@ -28,7 +28,9 @@ protected:
         CUiApplication::DoEvents();
     }
 
-    COptionUI* Collected(int i) const { return Palette().FindControl<COptionUI>(L"collect_color_option_" + std::to_wstring(i)); }
+    COptionUI* Collected(int i) const {
+        return Palette().FindControl<COptionUI>(L"collect_color_option_" + std::to_wstring(i));
+    }
     std::wstring EditText(const wchar_t* name) const { return Palette().FindControl(name)->GetText(); }
     Json::Value Saved() const { return LoadJsonFile(PaletteFile().wstring())["coloroptioninfo"]; }
 
@@ -49,7 +51,8 @@ TEST_F(PaletteWndTest, FirstOpeningCopiesTheDefaultFile) {
     ASSERT_FALSE(std::filesystem::exists(PaletteFile()));
     Open(0xFF336699);
     ASSERT_TRUE(std::filesystem::exists(PaletteFile()));
-    EXPECT_EQ(ReadFile(PaletteFile()), ReadFile(std::filesystem::path(PX300_SOURCE_DIR) / "DefaultData" / "color_option_info.config"));
+    EXPECT_EQ(ReadFile(PaletteFile()),
+              ReadFile(std::filesystem::path(PX300_SOURCE_DIR) / "DefaultData" / "color_option_info.config"));
     EXPECT_EQ(Palette().PresetSelection(), 4);
     EXPECT_EQ(Palette().CollectedSelection(), -1);  // the file names a selection: none is taken over
     EXPECT_EQ(Palette().GetChosenColor(), 0xFF336699u);
@@ -70,7 +73,8 @@ TEST_F(PaletteWndTest, DamagedOrWronglyShapedFilesGiveAnEmptyCollection) {
         palette.ShowWindow();
         CUiApplication::DoEvents();
         for (int i = 0; i < kPaletteSwatches; ++i) {
-            const auto* swatch = palette.FindControl<COptionUI>(L"collect_color_option_" + std::to_wstring(i));
+            const auto* swatch =
+                palette.FindControl<COptionUI>(L"collect_color_option_" + std::to_wstring(i));
             EXPECT_EQ(swatch->GetBkColor(), 0xFFFFFFFFu) << file;
             EXPECT_FALSE(IsCollectedMark(swatch->GetUserData())) << file;
         }
@@ -86,7 +90,7 @@ TEST_F(PaletteWndTest, EditsClampToAByteAndAnEmptyEditReadsZero) {
     ASSERT_TRUE(person.Click(L"color_edit_g"));  // the red edit is left
     EXPECT_EQ(EditText(L"color_edit_r"), L"255");
     EXPECT_EQ(Palette().CurrentColor(), 0xFFFF0099u);  // the emptied green reads 0 already
-    ASSERT_TRUE(person.Click(L"color_edit_b"));  // the green edit is left
+    ASSERT_TRUE(person.Click(L"color_edit_b"));        // the green edit is left
     EXPECT_EQ(EditText(L"color_edit_g"), L"0");
     EXPECT_EQ(EditText(L"color_edit_b"), L"153");
     EXPECT_EQ(Palette().CurrentColor(), 0xFFFF0099u);
@@ -94,7 +98,8 @@ TEST_F(PaletteWndTest, EditsClampToAByteAndAnEmptyEditReadsZero) {
 }
 
 TEST_F(PaletteWndTest, CollectedColourIsShownAndWrittenBack) {
-    WritePaletteFile(R"({"coloroptioninfo": {"palletDialogcollectcoloroption": [{"color": "FFFFFFFF", "UserData": ""},
+    WritePaletteFile(
+        R"({"coloroptioninfo": {"palletDialogcollectcoloroption": [{"color": "FFFFFFFF", "UserData": ""},
                          {"color": "FF0099FF", "UserData": "1"}]}})");
     Open(0xFF000000);
     EXPECT_EQ(Collected(1)->GetBkColor(), 0xFF0099FFu);

@@ -25,7 +25,9 @@ public:
         }
         return 1;
     }
-    void Respond(SkinChangedParam param, SkinObserver*) override { m_log.push_back(m_name + L":respond:" + param.bkImage); }
+    void Respond(SkinChangedParam param, SkinObserver*) override {
+        m_log.push_back(m_name + L":respond:" + param.bkImage);
+    }
 
     SkinChangedParam last;
     std::function<void()> onReceive;
@@ -108,7 +110,8 @@ protected:
         return ReadIniString((AppData() / "main.ini").wstring(), L"SKINIMAGE", key);
     }
     // The first control of that name whose user data or colour matches.
-    static CControlUI* Find(CWindowUI& window, const wchar_t* name, const std::function<bool(CControlUI*)>& match) {
+    static CControlUI* Find(CWindowUI& window, const wchar_t* name,
+                            const std::function<bool(CControlUI*)>& match) {
         CControlUI* found = nullptr;
         window.PaintManager().GetRoot()->ForEach([&](CControlUI* c) {
             if (found == nullptr && c->GetName() == name && match(c)) {
@@ -139,7 +142,8 @@ TEST_F(SkinFrameTest, ImageColourAndResetReachTheReceiversAndTheSettingsFile) {
     CUiPerson person(frame);
     ASSERT_TRUE(person.Click(L"skin_color"));
     EXPECT_EQ(frame.FindControl<CTabLayoutUI>(L"skin_tab")->GetCurSel(), 1);
-    CControlUI* colour = Find(frame, L"skin_color_btn", [](CControlUI* c) { return c->GetBkColor() == 0xFF1A1430; });
+    CControlUI* colour =
+        Find(frame, L"skin_color_btn", [](CControlUI* c) { return c->GetBkColor() == 0xFF1A1430; });
     ASSERT_NE(colour, nullptr);
     ASSERT_TRUE(person.Click(colour));
     EXPECT_TRUE(m_receiver.last.useColor);
@@ -147,7 +151,8 @@ TEST_F(SkinFrameTest, ImageColourAndResetReachTheReceiversAndTheSettingsFile) {
     EXPECT_FALSE(std::filesystem::exists(AppData() / "main.ini"));  // a colour is not kept
 
     ASSERT_TRUE(person.Click(L"skin_image"));
-    CControlUI* image = Find(frame, L"skin_image_btn", [](CControlUI* c) { return c->GetUserData() == L"common/skin/bg_ember.png"; });
+    CControlUI* image = Find(frame, L"skin_image_btn",
+                             [](CControlUI* c) { return c->GetUserData() == L"common/skin/bg_ember.png"; });
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(person.Click(image));
     EXPECT_FALSE(m_receiver.last.useColor);
@@ -178,7 +183,8 @@ TEST_F(SkinFrameTest, CustomImageFromTheFileDialogAndCancelChangesNothing) {
     CUiApplication::DoEvents();
     ASSERT_EQ(CSkinFrame::Current(), &frame);
 
-    SetFileDialogResponder([](const FileDialogRequest&) -> std::optional<std::wstring> { return L"/home/me/wall.png"; });
+    SetFileDialogResponder(
+        [](const FileDialogRequest&) -> std::optional<std::wstring> { return L"/home/me/wall.png"; });
     ASSERT_TRUE(person.Click(L"skin_Custom"));
     EXPECT_EQ(m_receiver.last.bkImage, L"/home/me/wall.png");
     EXPECT_FALSE(std::filesystem::exists(AppData() / "main.ini"));
