@@ -6,6 +6,7 @@
 #include "config/json_access.h"
 #include "config/json_file.h"
 #include "config/record_layouts.h"
+#include "config/user_effects.h"
 #include "platform/debug.h"
 
 namespace {
@@ -135,23 +136,25 @@ std::vector<LightZoneEntry> CBasicProfiledata::ReadLightZones() {
 }
 
 std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps() {
+    return ReadEffectSteps(m_deviceIndex, m_lightInfo.mode);
+}
+
+bool CBasicProfiledata::HasLightInfo() const {
+    return MemberOf(m_document, "LightInfo").isObject();
+}
+
+std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int list, int entry) {
     m_effectSteps.clear();
-    const Json::Value& descriptor =
-        ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_deviceIndex), m_lightInfo.mode);
+    const Json::Value& descriptor = ElementOf(ElementOf(MemberOf(m_lightConfig, "LightInfo"), list), entry);
     const std::wstring guid = JsonText(MemberOf(descriptor, "Guid"));
-    if (!IsPlainFileStem(guid)) {
+    const std::wstring file = EffectStepFile(m_effectFolder, guid);
+    if (file.empty()) {
         if (!guid.empty()) {
             DebugLine(L"profile: light effect name \"" + guid + L"\" is not a plain file name; ignored");
         }
         return m_effectSteps;
     }
-    const Json::Value steps = MemberOf(LoadJsonFile(m_effectFolder + guid + L".light", *m_files), "LEDEffectList");
-    if (steps.isArray()) {
-        m_effectSteps.resize(steps.size());
-        for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
-            ReadFields(steps[i], EffectStepFields(), m_effectSteps[i]);
-        }
-    }
+    m_effectSteps = ReadEffectStepList(LoadJsonFile(file, *m_files));
     return m_effectSteps;
 }
 

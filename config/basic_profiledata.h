@@ -64,10 +64,14 @@ public:
     AudioLightRecord ReadAudioLight();
     void WriteAudioLight(const AudioLightRecord& record);  // replaces the whole section
     std::vector<LightZoneEntry> ReadLightZones();          // "LightList"; empty when missing
-    // The steps of the user effect that the cached light mode ("SelectItem") selects in the light
-    // configuration ("LightInfo"[index][mode]."Guid" + ".light"). Empty when anything is missing or
-    // the Guid is not a plain file name.
+    // The steps of user effect `entry` of list `list` of the light configuration ("LightInfo"[list]
+    // [entry]."Guid" + ".light", in the configuration's folder). Empty when anything is missing or the
+    // Guid is no effect Guid (IsEffectGuid): such a Guid opens no file. Without arguments, the list is
+    // the device index and the entry the cached light mode ("SelectItem").
+    std::vector<EffectStep> ReadEffectSteps(int list, int entry);
     std::vector<EffectStep> ReadEffectSteps();
+    // Whether the document has a "LightInfo" section (without one, a device keeps its light state).
+    bool HasLightInfo() const;
     std::vector<KeyAssignmentEntry> ReadKeyAssignments();  // "KeyList"; empty when missing
     // Sets "Assignment" of elements 0..n-1; "DefaultAssignment" and further elements stay.
     void WriteKeyAssignments(const std::vector<KeyAssignmentEntry>& entries);

@@ -57,6 +57,14 @@ size_t LevelIndex(int level) {
     return static_cast<size_t>(std::clamp(level, 0, kTopLevel));
 }
 
+// A speed table's entry; levels above the table read 0.
+int SpeedEntry(const std::array<int, kTopLevel + 1>& table, int speed) {
+    return speed > kTopLevel ? 0 : table[LevelIndex(speed)];
+}
+
+constexpr int kKeyboardShowTicks = 3;   // the keyboard's scripted show, whatever the speed
+constexpr int kKeyboardAudioTicks = 2;  // the keyboard's sound display, whatever the speed
+
 }  // namespace
 
 const std::array<Rgb, kWheelSize> kColourWheel = MakeWheel();
@@ -71,15 +79,15 @@ uint8_t BrightnessLevel(int level) {
 }
 
 int RenderTicks(int speed) {
-    return kRenderTicks[LevelIndex(speed)];
+    return SpeedEntry(kRenderTicks, speed);
 }
 
 int CometTicks(int speed) {
-    return kCometTicks[LevelIndex(speed)];
+    return SpeedEntry(kCometTicks, speed);
 }
 
 int UserSpectrumPasses(int speed) {
-    return kUserSpectrumPasses[LevelIndex(speed)];
+    return SpeedEntry(kUserSpectrumPasses, speed);
 }
 
 int FlashPeriodMs(int speed) {
@@ -102,6 +110,62 @@ LightModeRow MouseLightMode(uint8_t mode, int speed) {
     }
     const LightRenderer renderer = kRenderers[mode];
     return {renderer, renderer == LightRenderer::ColumnComet ? CometTicks(speed) : RenderTicks(speed)};
+}
+
+namespace {
+
+LightModeRow PadLightMode(uint8_t mode, int speed) {
+    constexpr std::array<LightRenderer, 9> kRenderers = {
+        LightRenderer::Wave,       LightRenderer::Spectrum,  LightRenderer::Breathing,
+        LightRenderer::Static,     LightRenderer::Flash,     LightRenderer::UserEffect,
+        LightRenderer::LedEffect,  LightRenderer::ColumnComet, LightRenderer::Off};
+    const LightRenderer renderer = mode < kRenderers.size() ? kRenderers[mode] : LightRenderer::UserEffect;
+    return {renderer, renderer == LightRenderer::UserEffect ? 0 : RenderTicks(speed)};
+}
+
+LightModeRow KeyboardLightMode(uint8_t mode, int speed) {
+    if (mode >= FirstUserMode(LightKind::Keyboard)) {
+        return {LightRenderer::UserEffect, 0};
+    }
+    LightRenderer renderer = LightRenderer::KeyboardStep;
+    switch (mode) {
+        case 5: renderer = LightRenderer::Static; break;
+        case 6: renderer = LightRenderer::Breathing; break;
+        case 23: renderer = LightRenderer::Flash; break;
+        case 26: renderer = LightRenderer::FourColourBreathing; break;
+        case 27: renderer = LightRenderer::FourColourFlash; break;
+        case 28: renderer = LightRenderer::Off; break;
+        case 40: renderer = LightRenderer::Spectrum; break;
+        default: break;
+    }
+    if (mode == 13) {
+        return {renderer, kKeyboardShowTicks};
+    }
+    if (mode == 29) {
+        return {renderer, kKeyboardAudioTicks};
+    }
+    const bool stepped = (mode >= 1 && mode <= 24) || mode == 26 || mode == 27;
+    return {renderer, stepped ? UserSpectrumPasses(speed) : RenderTicks(speed)};
+}
+
+}  // namespace
+
+LightModeRow KindLightMode(LightKind kind, uint8_t mode, int speed) {
+    switch (kind) {
+        case LightKind::Keyboard: return KeyboardLightMode(mode, speed);
+        case LightKind::Pad: return PadLightMode(mode, speed);
+        case LightKind::Mouse: break;
+    }
+    return MouseLightMode(mode, speed);
+}
+
+int FirstUserMode(LightKind kind) {
+    switch (kind) {
+        case LightKind::Keyboard: return 46;
+        case LightKind::Pad: return 9;
+        case LightKind::Mouse: break;
+    }
+    return 10;
 }
 
 uint32_t StepCounter(uint32_t counter, uint32_t limit, bool forward) {

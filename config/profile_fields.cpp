@@ -77,27 +77,6 @@ bool Is(const PathStep& step, std::string_view name, bool indexed = false) {
     return step.name == name && (step.index >= 0) == indexed;
 }
 
-// Decimal or 0x hex, with a leading '-' for negative values, within the range.
-bool ParseValue(std::string_view text, FieldRange range, int64_t& value) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        magnitude > (1ull << 40)) {
-        return false;
-    }
-    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    return value >= range.min && value <= range.max;
-}
-
 template <class Record>
 const RecordField<Record>* FindField(FieldTable<Record> fields, std::string_view key) {
     const auto found =
@@ -312,6 +291,27 @@ std::optional<Target> FindTarget(CBasicProfiledata* profile, const FieldPath& pa
 }
 }  // namespace
 
+bool ParseFieldValue(std::string_view text, FieldRange range, int64_t& value) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        magnitude > (1ull << 40)) {
+        return false;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return value >= range.min && value <= range.max;
+}
+
+
 bool ParseProfileKind(std::string_view name, ProfileKind& kind) {
     for (const auto& entry : kKindNames) {
         if (name == entry.name) {
@@ -378,7 +378,7 @@ bool CProfileFieldView::Set(std::string_view path, std::string_view value, std::
         return false;
     }
     int64_t number = 0;
-    if (!ParseValue(value, target->range, number)) {
+    if (!ParseFieldValue(value, target->range, number)) {
         problem = "bad value '" + std::string(value) + "' for " + std::string(path) + " (allowed " +
                   std::to_string(target->range.min) + " to " + std::to_string(target->range.max) + ")";
         return false;

@@ -11,11 +11,16 @@
 #include <json/value.h>
 
 #include "config/basic_profiledata.h"
+#include "config/record_layout.h"
 
 enum class ProfileKind { Mouse, Keyboard, Pad, Headset };
 
 // "mouse", "keyboard", "pad" or "headset".
 bool ParseProfileKind(std::string_view name, ProfileKind& kind);
+
+// A value typed for a field: decimal or 0x hex, with a leading '-' for negative values; false when it is
+// not such a number or lies outside the range.
+bool ParseFieldValue(std::string_view text, FieldRange range, int64_t& value);
 
 struct ProfileField {
     std::string path;

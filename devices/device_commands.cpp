@@ -1,11 +1,12 @@
 #include "devices/device_commands.h"
 
-#include <json/writer.h>
-
 #include <memory>
 
 #include "config/json_file.h"
 #include "config/profile_fields.h"
+#include "devices/command_text.h"
+#include "devices/light_commands.h"
+#include "devices/effect_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
 
@@ -17,9 +18,6 @@ struct Request {
     std::vector<std::string> assignments;
 };
 
-CommandOutput Usage(const std::string& problem) {
-    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + kDeviceUsage + "\n"};
-}
 
 // An empty string when the arguments are good, else what is wrong with them.
 std::string Parse(const std::vector<std::string>& args, Request& request) {
@@ -72,35 +70,6 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-// JSON text in UTF-8; indentation "" writes it on one line.
-std::string WriteJson(const Json::Value& value, const char* indentation) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = indentation;
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, value);
-}
-
-// A JSON document on standard output.
-std::string JsonOutput(const Json::Value& value) {
-    return WriteJson(value, "  ") + "\n";
-}
-
-// Fields as "PATH = VALUE" lines, or one JSON object of the same names.
-std::string Format(const std::vector<ProfileField>& fields, bool json) {
-    if (json) {
-        Json::Value object(Json::objectValue);
-        for (const ProfileField& f : fields) {
-            object[f.path] = f.value;
-        }
-        return JsonOutput(object);
-    }
-    std::string text;
-    for (const ProfileField& f : fields) {
-        text += f.path + " = " + f.value + "\n";
-    }
-    return text;
-}
-
 CommandOutput List(IDeviceProvider& provider, bool json) {
     CommandOutput output;
     Json::Value array(Json::arrayValue);
@@ -134,12 +103,24 @@ std::vector<ProfileField> DeviceFields(CZanithUSBDevice& device, int optionRow, 
 }
 }  // namespace
 
+CommandOutput UsageError(const std::string& problem, const char* usage) {
+    return CommandOutput{2, {}, "px300ctl: " + problem + "\nusage: px300ctl " + usage + "\n"};
+}
+
 void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>& args,
                       std::function<void(CommandOutput)> done) {
+    if (args.size() >= 2 && args[1] == "light") {
+        RunLightCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsEffectCommand(args)) {
+        RunEffectCommand(provider, args, std::move(done));
+        return;
+    }
     Request request;
     const std::string problem = Parse(args, request);
     if (!problem.empty()) {
-        done(Usage(problem));
+        done(UsageError(problem));
         return;
     }
     if (request.action == "list") {
@@ -164,7 +145,7 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
         for (const std::string& assignment : request.assignments) {
             const size_t equals = assignment.find('=');
             if (!view->Set(assignment.substr(0, equals), assignment.substr(equals + 1), setProblem)) {
-                done(Usage(setProblem));  // nothing stored yet
+                done(UsageError(setProblem));  // nothing stored yet
                 return;
             }
         }
@@ -190,7 +171,7 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
             std::vector<ProfileField> fields = view->List();
             const std::vector<ProfileField> own = DeviceFields(*device, optionRow, WideToUtf8(device->ProfileName()));
             fields.insert(fields.end(), own.begin(), own.end());
-            output.out = Format(fields, json);
+            output.out = FormatFields(fields, json);
         }
         done(output);
     });

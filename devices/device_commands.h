@@ -30,8 +30,13 @@ struct CommandOutput {
 };
 
 constexpr const char* kDeviceUsage =
-    "device list [--json] | device KIND show [--json] | device KIND set PATH=VALUE... "
+    "device list [--json] | device KIND show [--json] | device KIND set PATH=VALUE... | "
+    "device KIND light show [--json] | device KIND light set LightInfo.FIELD=VALUE... | "
+    "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE "
     "(KIND: mouse keyboard pad headset)";
+
+// Bad arguments: exit status 2 with the problem and the usage on standard error.
+CommandOutput UsageError(const std::string& problem, const char* usage = kDeviceUsage);
 
 // A device command handed to a running px300 over its local endpoint: the request frame's name, its
 // payload (the arguments as a JSON array of strings) and the answer's payload (status, out, err).

@@ -1,5 +1,12 @@
 #include "devices/kind_device.h"
 
+#include "config/json_file.h"
+#include "config/user_effects.h"
+
+namespace {
+constexpr const wchar_t* kDefaultLightFile = L"default_light.json";
+}  // namespace
+
 CZanithKindDevice::CZanithKindDevice() = default;
 
 CZanithKindDevice::~CZanithKindDevice() {
@@ -18,7 +25,13 @@ void CZanithKindDevice::BindDeviceLayout() {
 
 void CZanithKindDevice::ReadAllFromDevice() {
     LoadProfiles();
+    ShowSettings();
     FirstContact();
+}
+
+void CZanithKindDevice::ShowSettings() {
+    LoadDefaults();
+    ShowLightState();
 }
 
 void CZanithKindDevice::SetProfileFiles() {
@@ -28,7 +41,7 @@ void CZanithKindDevice::SetProfileFiles() {
     const std::wstring folder = ProfileFolder();
     m_profile->SetDefaultPath(DefaultProfileFile());
     m_profile->SetProfilePath(folder + ProfileName() + L".Json");
-    m_profile->SetLightConfigPath(folder + LightingLayout() + L".config");
+    m_profile->SetLightConfigPath(LightConfigFile());
 }
 
 int CZanithKindDevice::LoadProfiles() {
@@ -41,14 +54,43 @@ int CZanithKindDevice::LoadProfiles() {
     return LoadProfileState();
 }
 
+std::wstring CZanithKindDevice::LightConfigFile() const {
+    return ProfileFolder() + LightingLayout() + L".config";
+}
+
 int CZanithKindDevice::LoadProfileState() {
     if (!m_profile) {
         return 0;
     }
+    const LightInfoRecord before = CurrentLightParams();
+    const LightInfoRecord light = m_profile->HasLightInfo() ? m_profile->ReadLightInfo() : before;
+    if (light.mode != before.mode) {
+        ClearKeyEffects();
+        SetRingFlag(0, true);
+    }
     uint32_t words[4];
-    LightWordsOf(m_profile->ReadLightInfo(), words);
+    LightWordsOf(light, words);
     CZanithUSBDevice::SetLightSettings(words[0], words[1], words[2], words[3]);
+    SetLedEntries(m_profile->ReadLightZones());
+    m_profile->LoadLightConfig(LightConfigFile());
+    const int entry = light.mode - FirstUserEffectMode();
+    SetUserEffectSteps(entry >= 0 ? m_profile->ReadEffectSteps(GetDefaultsIndex(), entry) : std::vector<EffectStep>{});
     return 1;
+}
+
+void CZanithKindDevice::LoadDefaults() {
+    Json::Value lights = LoadJsonFile(ProfileFolder() + kDefaultLightFile);
+    if (lights.isNull()) {
+        lights = LoadJsonFile(DefaultDataFolder() + kDefaultLightFile);
+    }
+    const int index = GetDefaultsIndex();
+    std::vector<std::wstring> names;
+    for (const UserEffectEntry& effect : ReadUserEffects(LoadJsonFile(LightConfigFile()), index)) {
+        names.push_back(effect.name);
+    }
+    // The built-in modes are the ones the light thread renders; user effects follow them.
+    SetLightLists(FitBuiltInLightModes(ReadBuiltInLightModes(lights, index), static_cast<size_t>(FirstUserEffectMode())),
+                  ReadAreaLightNames(lights, index), std::move(names));
 }
 
 void CZanithKindDevice::SaveProfile() {

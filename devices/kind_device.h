@@ -16,11 +16,24 @@ public:
     // Binds the kind's own page: its key and light buttons, lighting panel, profile list and preview.
     virtual void BindDeviceLayout();
     void ReadAllFromDevice() override;
+    // Reads the default lists and puts the light state on the page.
+    void ShowSettings() override;
     // Sets the profile files, selects the current profile (made from the factory one when the device
     // has none) and takes its state; 1, or 0 when the profile folder cannot be written.
     int LoadProfiles() override;
-    // Reads the light state of the loaded profile into the light parameters.
+    // Takes the lighting of the loaded profile: the light state (a profile without one keeps the
+    // current state; a new mode clears the key effects and restarts the comet), the per-LED entries,
+    // and the steps of the user effect the mode selects (mode m >= FirstUserEffectMode() plays entry
+    // m - FirstUserEffectMode() of the light configuration's list), played from step 0.
     int LoadProfileState() override;
+    // Reads the lighting lists: the built-in modes and zone names of "default_light.json" (the copy
+    // in the profile folder, else the factory one) and the user effect names of the light
+    // configuration, each from the entry of the device's defaults index. The built-in list always has
+    // FirstUserEffectMode() entries (cut, or filled with hidden ones), so user effect i is mode
+    // LightModes().size() + i.
+    void LoadDefaults() override;
+    // The light configuration file ("velmor_light.config" in the profile folder).
+    std::wstring LightConfigFile() const;
     void SetProfileFiles() override;
     std::wstring GetProfileName() const override { return ProfileName(); }
     void SaveProfile() override;

@@ -131,3 +131,14 @@ LightEntry StepSyncEffect(int effect, const LightInfoRecord& light, EffectState&
             return LightEntry{};
     }
 }
+
+std::vector<uint8_t> EncodeLightFrame(std::span<const LightEntry> lights) {
+    std::vector<uint8_t> frame(lights.size() * 3);
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightEntry& e = lights[i];
+        frame[i * 3] = static_cast<uint8_t>(e.red * e.brightness / 256);
+        frame[i * 3 + 1] = static_cast<uint8_t>(e.green * e.brightness / 256);
+        frame[i * 3 + 2] = static_cast<uint8_t>(e.blue * e.brightness / 256);
+    }
+    return frame;
+}

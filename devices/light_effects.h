@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "config/light_tables.h"
 #include "config/profile_records.h"
@@ -57,3 +58,6 @@ bool RenderSharedEffect(LightRenderer renderer, const LightInfoRecord& light, Ef
 //   3 colour wheel: the position moves forward by one whatever the direction; 4 off.
 // Any other effect number renders off. Renders are due every RenderTicks(speed) ticks.
 LightEntry StepSyncEffect(int effect, const LightInfoRecord& light, EffectState& state, uint64_t nowMs);
+
+// The light frame a device takes: 3 bytes per light, red, green and blue each × brightness / 256.
+std::vector<uint8_t> EncodeLightFrame(std::span<const LightEntry> lights);

@@ -31,6 +31,11 @@ constexpr int kKeyValueCount = 170;
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
+
+// Renderers that draw the same picture until the settings change.
+bool IsStill(LightRenderer renderer) {
+    return renderer == LightRenderer::Static || renderer == LightRenderer::Off;
+}
 }  // namespace
 
 uint32_t PackLight(const LightEntry& e) {
@@ -327,9 +332,7 @@ void CZanithUSBDevice::GetAudioLight(int /*which*/, uint32_t record[3]) {
 // --- effects: the shared renderers over the working copy, then into the light array ---
 
 void CZanithUSBDevice::RenderShared(LightRenderer renderer) {
-    if (RenderSharedEffect(renderer, CurrentLightParams(), m_effectState, GetTickCount64(), m_renderBuffer)) {
-        WriteLights(m_renderBuffer);
-    }
+    RenderSharedEffect(renderer, CurrentLightParams(), m_effectState, m_lightNowMs, m_renderBuffer);
 }
 
 void CZanithUSBDevice::EffectBreathingWheel() {
@@ -361,7 +364,7 @@ void CZanithUSBDevice::EffectOff() {
 }
 
 bool CZanithUSBDevice::RunLightMode(int mode) {
-    switch (MouseLightMode(static_cast<uint8_t>(mode), 0).renderer) {
+    switch (KindLightMode(LightModeKind(), static_cast<uint8_t>(mode), 0).renderer) {
         case LightRenderer::Spectrum: EffectWheel(); return true;
         case LightRenderer::Breathing: EffectBreathingWheel(); return true;
         case LightRenderer::Static: EffectStatic(); return true;
@@ -369,8 +372,52 @@ bool CZanithUSBDevice::RunLightMode(int mode) {
         case LightRenderer::FourColourBreathing: EffectFourColourCycle(); return true;
         case LightRenderer::FourColourFlash: EffectFourColourBlink(); return true;
         case LightRenderer::Off: EffectOff(); return true;
-        default: return false;  // the kind's own renderers
+        case LightRenderer::Wave: RenderWave(); return true;
+        case LightRenderer::ColumnComet: RenderColumnComet(); return true;
+        case LightRenderer::LedEffect: RenderLedEffect(); return true;
+        case LightRenderer::KeyboardStep: RenderKeyboardStep(mode); return true;
+        case LightRenderer::UserEffect: break;
     }
+    return false;
+}
+
+// --- lighting lists, per-LED entries and the user effect ---
+
+LightKind CZanithUSBDevice::LightModeKind() const {
+    switch (m_type) {
+        case DEVICE_KEYBOARD: return LightKind::Keyboard;
+        case DEVICE_MOUSEPAD:
+        case DEVICE_HEADSET: return LightKind::Pad;
+        default: return LightKind::Mouse;
+    }
+}
+
+void CZanithUSBDevice::SetLightLists(std::vector<BuiltInLightMode> modes, std::vector<std::wstring> areas,
+                                     std::vector<std::wstring> userEffects) {
+    m_lightModes = std::move(modes);
+    m_areaLightNames = std::move(areas);
+    m_userEffectNames = std::move(userEffects);
+}
+
+void CZanithUSBDevice::SetLedEntries(std::vector<LightZoneEntry> entries) {
+    std::vector<LightEntry> lights = LightSnapshot();
+    {
+        CAutoLock lock(m_dataLocks[0]);
+        m_ledEntries = std::move(entries);
+        m_ledStates.assign(m_ledEntries.size(), LedEntryState{});
+        RenderLedEntries(m_ledEntries, m_ledStates, GetTickCount64(), lights);
+    }
+    WriteLights(lights);
+    WakeLightThread();
+}
+
+void CZanithUSBDevice::SetUserEffectSteps(std::vector<EffectStep> steps) {
+    {
+        CAutoLock lock(m_dataLocks[1]);
+        m_userSteps = std::move(steps);
+        m_userState = UserEffectState{};
+    }
+    WakeLightThread();
 }
 
 // --- keyboard effect values ---
@@ -434,7 +481,6 @@ int CZanithUSBDevice::PushLightFrame() {
     m_pushedGeneration = generation;
     m_pushedMs = now;
     const std::vector<LightEntry> lights = LightSnapshot();
-    std::vector<uint8_t> frame(lights.size() * 3);
     // The page shows the lights at a pace the eye needs; the device gets every frame.
     const bool paint = now - m_paintedMs >= kPagePaintMs;
     if (paint) {
@@ -450,11 +496,8 @@ int CZanithUSBDevice::PushLightFrame() {
                 button->SetLightColor(colour, e.brightness);
             }
         }
-        frame[i * 3] = static_cast<uint8_t>(e.red * e.brightness / 256);
-        frame[i * 3 + 1] = static_cast<uint8_t>(e.green * e.brightness / 256);
-        frame[i * 3 + 2] = static_cast<uint8_t>(e.blue * e.brightness / 256);
     }
-    HandFrame(std::move(frame));
+    HandFrame(EncodeLightFrame(lights));
     return 1;
 }
 
@@ -605,50 +648,97 @@ void CZanithUSBDevice::StopLightThread() {
 
 void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
     CEvent* stop = param.stopEvent;
-    uint64_t stepped = GetTickCount64();  // when the last step fell due
-    bool settled = false;                 // a still effect has been drawn for the current settings
+    uint64_t stepped = GetTickCount64();  // the passes have run up to here
+    bool fresh = true;                    // settings, link or synchronisation changed
     while (true) {
-        // The thread sleeps until its next step falls due, and at least a frame's time: steps that
-        // fell due meanwhile run together, so the effect keeps its pace while the thread wakes no
-        // more often than a frame can show it. A still effect, a closed link or synchronised
-        // lighting leave it asleep until a change of settings, link or synchronisation wakes it.
+        // The thread sleeps until the lights next change on their own, and at least a frame's time:
+        // passes that fell due meanwhile run together, so the effect keeps its pace while the thread
+        // wakes no more often than a frame can show it. A still picture, a closed link or synchronised
+        // lighting leave it asleep until a change of settings, link or synchronisation wakes it. While a
+        // command exchange runs on the channel the passes are skipped.
+        const bool running = m_link.IsOpen() && !m_synchronised;
         int waitMs = kWaitInfinite;
-        int mode = -1;
-        uint64_t stepMs = 0;
-        if (m_link.IsOpen() && !m_synchronised && !settled) {
-            const LightInfoRecord params = CurrentLightParams();
-            const LightModeRow row = MouseLightMode(params.mode, params.speed);
-            if (row.ticks > 0) {
-                mode = params.mode;
-                stepMs = static_cast<uint64_t>(row.ticks) * kLightTickMs;
-                const uint64_t due = stepped + std::max(stepMs, kLightWakeMs);
+        if (running && fresh) {
+            waitMs = m_link.IsBusy() ? static_cast<int>(kLightWakeMs) : 0;
+        } else if (running) {
+            if (const std::optional<uint64_t> next = NextLightChangeMs(stepped)) {
+                const uint64_t due = std::max(*next, stepped + kLightWakeMs);
                 const uint64_t now = GetTickCount64();
-                waitMs = due > now ? static_cast<int>(due - now) : 0;
+                waitMs = due > now ? static_cast<int>(std::min<uint64_t>(due - now, INT32_MAX)) : 0;
             }
         }
         const int woken = CEvent::WaitAny({stop, &m_lightWake}, waitMs);
         if (woken == 0) {
             break;
         }
-        const uint64_t now = GetTickCount64();
-        if (woken == 1 || mode < 0) {
-            // Settings changed: the new effect starts with a step at once.
-            settled = false;
-            stepped = now - std::max(stepMs, kLightWakeMs);
+        if (woken == 1 || !running) {
+            fresh = true;
             continue;
         }
-        // Far behind (a stall, a clock jump): the steps of one wake only, and counting starts anew.
-        const uint64_t due = std::clamp<uint64_t>((now - stepped) / stepMs, 1, kMaxStepsAtOnce);
-        for (uint64_t i = 0; i < due; ++i) {
-            if (RunLightMode(mode)) {
+        const uint64_t now = GetTickCount64();
+        if (m_link.IsBusy()) {
+            stepped = now;  // no rendering while a command exchange runs on the channel
+            continue;
+        }
+        const LightInfoRecord params = CurrentLightParams();
+        const LightModeRow row = KindLightMode(LightModeKind(), params.mode, params.speed);
+        uint64_t passes = 1;
+        if (fresh) {
+            // The new picture starts with a render at once.
+            fresh = false;
+            m_passCount = static_cast<uint32_t>(std::max(row.ticks, 0));
+            stepped = now - kLightTickMs;
+        } else {
+            // Far behind (a stall, a clock jump): the passes of one wake only, and counting starts anew.
+            passes = std::clamp<uint64_t>((now - stepped) / kLightTickMs, 1, kMaxStepsAtOnce);
+        }
+        for (uint64_t i = 1; i <= passes; ++i) {
+            if (LightPass(params, row, stepped + i * kLightTickMs)) {
                 m_lightSteps.fetch_add(1, std::memory_order_relaxed);
             }
         }
-        stepped = due == kMaxStepsAtOnce ? now : stepped + due * stepMs;
-        const LightModeRow row = MouseLightMode(static_cast<uint8_t>(mode), CurrentLightParams().speed);
-        settled = row.renderer == LightRenderer::Static || row.renderer == LightRenderer::Off;
+        stepped = passes == kMaxStepsAtOnce ? now : stepped + passes * kLightTickMs;
+        WriteLights(m_renderBuffer);
     }
     DebugLine(LightThreadExitLine());
+}
+
+bool CZanithUSBDevice::LightPass(const LightInfoRecord& params, const LightModeRow& row, uint64_t nowMs) {
+    m_lightNowMs = nowMs;
+    bool rendered = false;
+    if (row.renderer == LightRenderer::UserEffect) {
+        CAutoLock lock(m_dataLocks[1]);
+        rendered = PlayUserEffect(m_userSteps, params, m_userState, nowMs, m_renderBuffer);
+    } else if (++m_passCount >= static_cast<uint32_t>(std::max(row.ticks, 0))) {
+        m_passCount = 0;
+        rendered = RunLightMode(params.mode);
+    }
+    if (RendersLedEntriesEveryPass()) {
+        CAutoLock lock(m_dataLocks[0]);
+        RenderLedEntries(m_ledEntries, m_ledStates, nowMs, m_renderBuffer);
+    }
+    return rendered;
+}
+
+std::optional<uint64_t> CZanithUSBDevice::NextLightChangeMs(uint64_t steppedMs) {
+    const LightInfoRecord params = CurrentLightParams();
+    const LightModeRow row = KindLightMode(LightModeKind(), params.mode, params.speed);
+    const uint64_t nextPass = steppedMs + kLightTickMs;
+    std::optional<uint64_t> next;
+    if (row.renderer == LightRenderer::UserEffect) {
+        CAutoLock lock(m_dataLocks[1]);
+        next = UserEffectNextChangeMs(m_userSteps, m_userState, nextPass);
+    } else if (!IsStill(row.renderer)) {
+        const uint32_t ticks = static_cast<uint32_t>(std::max(row.ticks, 1));
+        next = steppedMs + (ticks > m_passCount ? ticks - m_passCount : 1) * kLightTickMs;
+    }
+    if (RendersLedEntriesEveryPass()) {
+        CAutoLock lock(m_dataLocks[0]);
+        if (!LedEntriesStill(m_ledEntries)) {
+            next = nextPass;
+        }
+    }
+    return next;
 }
 
 // --- first contact ---

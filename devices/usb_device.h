@@ -17,14 +17,19 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <json/value.h>
 
+#include "config/light_modes.h"
 #include "devices/device_host.h"
+#include "config/light_modes.h"
 #include "devices/device_io.h"
+#include "devices/led_entries.h"
 #include "devices/light_effects.h"
+#include "devices/user_effect_player.h"
 #include "devices/light_sender.h"
 #include "link/command_link.h"
 #include "link/device_tables.h"
@@ -35,6 +40,7 @@
 #include "ui/types.h"
 
 class CDeviceKeyButtonUI;
+class CLightControlUI;
 class CTabLayoutUI;
 
 // Function tabs of the main window (ShowFunctionPage).
@@ -154,6 +160,23 @@ public:
     // Waits until every posted exchange has run (px300ctl before it exits).
     bool WaitIdle(int timeoutMs) { return m_io.WaitIdle(timeoutMs); }
 
+    // --- lighting lists (filled by LoadDefaults on the UI thread) ---
+    const std::vector<BuiltInLightMode>& LightModes() const { return m_lightModes; }
+    const std::vector<std::wstring>& AreaLightNames() const { return m_areaLightNames; }
+    const std::vector<std::wstring>& UserEffectNames() const { return m_userEffectNames; }
+    // Whose light mode numbering the device follows (by its type code), and its first user effect mode
+    // F: mode m >= F plays entry m - F of the user effect list.
+    LightKind LightModeKind() const;
+    int FirstUserEffectMode() const { return FirstUserMode(LightModeKind()); }
+
+    // --- what the light thread renders besides the mode ---
+    // Per-LED custom entries: taken under the light lock with fresh states, and one frame of them is
+    // rendered over the light array at once.
+    void SetLedEntries(std::vector<LightZoneEntry> entries);
+    // The steps of the user effect the mode selects: taken under the frame lock; playback restarts at
+    // step 0.
+    void SetUserEffectSteps(std::vector<EffectStep> steps);
+
     // --- the light thread ---
     void StartLightThread();
     void StopLightThread();
@@ -171,6 +194,13 @@ public:
     virtual void EffectBlink();
     virtual void EffectFourColourBlink();
     virtual void EffectOff();
+    // The kinds' own renderers (into the render buffer); the base draws nothing.
+    virtual void RenderWave() {}
+    virtual void RenderColumnComet() {}
+    virtual void RenderLedEffect() {}
+    virtual void RenderKeyboardStep(int /*mode*/) {}
+    // The mouse pad and the headset render the per-LED entries over the mode on every pass.
+    virtual bool RendersLedEntriesEveryPass() const { return LightModeKind() == LightKind::Pad; }
     virtual int PushLightFrame();
     virtual void SetLight(int index, UiColor colour, int brightness);
     virtual LightEntry GetLight(int index) const;
@@ -207,6 +237,22 @@ public:
     virtual void AudioSpectrum(const uint8_t* /*values*/, int /*count*/) {}
     virtual void AudioColours(const uint32_t* /*words*/, int /*count*/) {}
 
+    // --- the lighting panel ---
+    // The page's lighting panel, or null (no page, or a page without one).
+    CLightControlUI* LightPanel() const;
+    // Puts the mode list and the light state on the panel.
+    void ShowLightState();
+    // Applies a light state as every lighting change is applied: in memory and in the profile, the
+    // profile saved, the effect restarted from it and the settings written to the device.
+    void ApplyLightState(const LightInfoRecord& light);
+    // A light state from outside the panel (px300ctl, the same-mode control): the device follows
+    // synchronised lighting or leaves it, the panel shows the state, then it is applied.
+    void TakeLightState(const LightInfoRecord& light, bool synchronised = false);
+    // A notification of a lighting panel control: leaves synchronised lighting and applies the state
+    // the panel now shows. False when the control is not the panel's or the notification changes
+    // nothing.
+    virtual bool OnLightPanelNotify(TNotifyUI& msg);
+
     // The four light words of SetLightSettings: the 14-byte light state, four bytes a word.
     void GetLightSettings(uint32_t out[4]) const;
     LightInfoRecord CurrentLightParams() const;
@@ -234,8 +280,11 @@ protected:
     virtual void HandFrame(std::vector<uint8_t> frame);
     // One render of a shared effect into the light array.
     void RenderShared(LightRenderer renderer);
-    // Runs the effect of the current light mode once; false when the mode has no shared renderer.
+    // Runs the renderer of a light mode once into the render buffer; false for the user effect.
     virtual bool RunLightMode(int mode);
+    // The lighting lists LoadDefaults read.
+    void SetLightLists(std::vector<BuiltInLightMode> modes, std::vector<std::wstring> areas,
+                       std::vector<std::wstring> userEffects);
     // Posts a device sequence to the I/O worker. The job gets the link and runs only while it is open.
     void PostExchange(std::function<void(CCommandLink&)> job);
     // A listening channel's report arrived: usage is the first usage of its first data item. The base
@@ -252,9 +301,16 @@ protected:
 
     std::vector<LightEntry> m_renderBuffer;  // the light thread's working copy
     EffectState m_effectState{};
+    uint64_t m_lightNowMs = 0;  // the time of the light thread's current pass
 
 private:
     void LightThreadBody(const ThreadParam& param);
+    // One pass at nowMs: the mode's renderer once its threshold is reached (the user effect on every
+    // pass), then the per-LED entries where they are rendered every pass. True when a renderer ran.
+    bool LightPass(const LightInfoRecord& params, const LightModeRow& row, uint64_t nowMs);
+    // When the lights next change on their own after the passes run up to steppedMs; nothing when they
+    // stand still until a change of settings wakes the thread.
+    std::optional<uint64_t> NextLightChangeMs(uint64_t steppedMs);
     void SyncThreadBody(bool receiver, const ThreadParam& param);
     void WakeLightThread() { m_lightWake.Set(); }
     void LightsChanged();
@@ -292,13 +348,21 @@ private:
     std::vector<std::atomic<uint32_t>> m_lights;  // packed red, green, blue, brightness
     std::atomic<uint64_t> m_lightGeneration{0};
     Json::Value m_documents[3];
-    CCriticalSection m_dataLocks[2];
+    CCriticalSection m_dataLocks[2];  // the light lock (per-LED entries) and the frame lock (user effect)
     mutable CCriticalSection m_paramLock;
     LightInfoRecord m_params{};
     uint32_t m_audioLight[3]{0, 0, 0};
     int m_defaultsIndex = 0;
     std::atomic<int> m_preview{0};
     std::atomic<int> m_hostLighting{0};
+    std::vector<BuiltInLightMode> m_lightModes;
+    std::vector<std::wstring> m_areaLightNames;
+    std::vector<std::wstring> m_userEffectNames;
+    std::vector<LightZoneEntry> m_ledEntries;  // under the light lock
+    std::vector<LedEntryState> m_ledStates;
+    std::vector<EffectStep> m_userSteps;  // under the frame lock
+    UserEffectState m_userState;
+    uint32_t m_passCount = 0;  // light-thread passes since the mode last rendered
     uint8_t m_keyValues[170]{};
     bool m_ring[23]{};
     std::atomic<uint64_t> m_lightSteps{0};

@@ -1,9 +1,13 @@
 #pragma once
 // The supported devices: interface match table, device option table, device layout table and model
 // table, and the connection slot type the main window keeps one of per match row.
+// The tables in use are the built-in values changed by DefaultData/devices.json and then by the
+// user's devices.json (see link/device_table_file.h), read once on first use.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Device type codes.
 enum DeviceType : uint16_t {
@@ -53,10 +57,10 @@ struct ConnectionSlot {
 using DeviceIdentity = ConnectionSlot;
 
 struct DeviceOptionRow {
-    const wchar_t* itemLayoutFile;
-    const wchar_t* groupName;
-    const wchar_t* powerSwitchLayout;
-    const wchar_t* kindName;
+    std::wstring itemLayoutFile;
+    std::wstring groupName;
+    std::wstring powerSwitchLayout;
+    std::wstring kindName;
     int32_t reportValues[3];
     int32_t defaultsIndex;
     int32_t vendor;
@@ -70,27 +74,53 @@ struct DeviceLayoutRow {
     int32_t keyCount;
     int32_t statusFlag;
     int32_t kindValue;
-    const wchar_t* layoutFile;
-    const wchar_t* lightingLayout;
+    std::wstring layoutFile;
+    std::wstring lightingLayout;
 };
 
 struct ModelRow {
     int32_t numbers[3];
-    const wchar_t* vendor;
-    const wchar_t* model;
-    const wchar_t* type;
-    const wchar_t* type2;
-    const wchar_t* version;
+    std::wstring vendor;
+    std::wstring model;
+    std::wstring type;
+    std::wstring type2;
+    std::wstring version;
 };
 
+// Row counts are fixed: each match row is a connection slot of the main window and each option row
+// one device kind with its own code.
 constexpr size_t kMatchRowCount = 11;
 constexpr size_t kOptionRowCount = 4;
 constexpr size_t kModelRowCount = 4;
 
-extern const ConnectionSlot kMatchTable[kMatchRowCount];
-extern const DeviceOptionRow kDeviceOptionTable[kOptionRowCount];
-extern const DeviceLayoutRow kDeviceLayoutTable[kOptionRowCount];
-extern const ModelRow kModelTable[kModelRowCount];
+struct DeviceTables {
+    std::array<ConnectionSlot, kMatchRowCount> match;
+    std::array<DeviceOptionRow, kOptionRowCount> option;
+    std::array<DeviceLayoutRow, kOptionRowCount> layout;
+    std::array<ModelRow, kModelRowCount> model;
+};
+
+// The values compiled into the program.
+const DeviceTables& BuiltInDeviceTables();
+// The tables in use: read from the table files on the first call (any thread), the same afterwards.
+// A refused file is named in a debug line and in DeviceTableRefusals().
+const DeviceTables& DeviceTablesInUse();
+// Why table files were refused when the tables in use were read (empty when none was).
+const std::vector<std::string>& DeviceTableRefusals();
+
+// One table of the tables in use, indexed and iterated like an array of its rows.
+template <class Row, size_t N, std::array<Row, N> DeviceTables::*Rows>
+struct TableInUse {
+    const Row& operator[](size_t row) const { return (DeviceTablesInUse().*Rows)[row]; }
+    auto begin() const { return (DeviceTablesInUse().*Rows).cbegin(); }
+    auto end() const { return (DeviceTablesInUse().*Rows).cend(); }
+    static constexpr size_t size() { return N; }
+};
+
+inline constexpr TableInUse<ConnectionSlot, kMatchRowCount, &DeviceTables::match> kMatchTable{};
+inline constexpr TableInUse<DeviceOptionRow, kOptionRowCount, &DeviceTables::option> kDeviceOptionTable{};
+inline constexpr TableInUse<DeviceLayoutRow, kOptionRowCount, &DeviceTables::layout> kDeviceLayoutTable{};
+inline constexpr TableInUse<ModelRow, kModelRowCount, &DeviceTables::model> kModelTable{};
 
 // The mouse or keyboard reached through its 2.4 GHz receiver (types 6 and 9).
 inline bool IsReceiverType(uint16_t type) {

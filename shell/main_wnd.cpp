@@ -1,6 +1,7 @@
 #include "shell/main_wnd.h"
 
 #include "devices/device_factory.h"
+#include "devices/light_control_ui.h"
 #include "devices/usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const wchar_t* kTrayImage = L"common/logo.svg";
 constexpr const wchar_t* kHostLightingOn = L"控制灯光";
 constexpr const wchar_t* kHostLightingOff = L"不控制灯光";
+constexpr const wchar_t* kLightPanelLayout = L"XML\\CustomControlXML\\LightControl.xml";
 }  // namespace
 
 CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
@@ -64,6 +66,12 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     }
     if (lower == L"deviceoption") {
         return new CDeviceOptionUI;
+    }
+    if (lower == L"lightcontrol") {
+        // Every kind's page shares one panel layout.
+        auto* panel = new CLightControlUI;
+        CDialogBuilder::Create(kLightPanelLayout, this, &PaintManager(), panel);
+        return panel;
     }
     return CControlFactory::Instance().CreateControl(tag);
 }

@@ -99,6 +99,11 @@ public:
     // Every device object of the four lists.
     std::vector<CZanithUSBDevice*> AllDevices() const;
 
+    // The same-mode control: every open device takes the current device's light state in the common
+    // light type of its mode, in its own mode numbering, and follows synchronised lighting. Nothing
+    // happens for a mode without a common type.
+    void PropagateSameMode();
+
     // --- arrival and removal (discovery's messages) ---
     void OnDeviceArrived(size_t slot);
     void OnDeviceRemoved(size_t slot);
@@ -138,10 +143,11 @@ private:
     void OnKeyEditorCommand(TNotifyUI&) {}
     void OnMacroCommand(TNotifyUI&) {}
     void OnShootCommand(TNotifyUI&) {}
-    void OnLightingCommand(TNotifyUI&) {}
+    // Lighting panel notifications go to the current device; the same-mode control to every device.
+    void OnLightingCommand(TNotifyUI& msg);
     void OnEqualiserCommand(TNotifyUI&) {}
     void OnSoundLightingCommand(TNotifyUI&) {}
-    void OnColourChanged(TNotifyUI&) {}
+    void OnColourChanged(TNotifyUI& msg);
     void OnSettingsButton(TNotifyUI&) {}
     void OnSystemSettings(TNotifyUI&) {}
     void OnKeyHover(TNotifyUI&) {}

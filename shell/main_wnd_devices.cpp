@@ -1,5 +1,6 @@
 // The main window's selector list: which device is current, showing and hiding items, moving to the
 // previous or next device, and the "No_device_Link" placeholder.
+#include "devices/light_control_ui.h"
 #include "devices/usb_device.h"
 #include "shell/device_option_ui.h"
 #include "shell/main_wnd.h"
@@ -148,8 +149,8 @@ void CMainWnd::ShowDeviceItem(int index, bool visible, bool select) {
     }
     // The lighting panels offer the same-mode control only with more than one device shown.
     for (CZanithUSBDevice* device : AllDevices()) {
-        if (CControlUI* sameMode = FindSubControlAs<CControlUI>(device->LightingPanel(), L"deng_same_mode")) {
-            sameMode->SetVisible(shown > 1);
+        if (CLightControlUI* panel = device->LightPanel()) {
+            panel->SetSameModeAvailable(shown > 1);
         }
         if (shown <= 1) {
             device->SetSynchronised(false);

@@ -73,8 +73,9 @@ constexpr std::wstring_view kDeviceOptionPrefixes[] = {
 constexpr std::wstring_view kDeviceOptionNames[] = {
     L"winlockflag_option", L"wflag_option",    L"6flag_option",          L"bullet_x_check",
     L"bullet_y_check",     L"magic_enable_option", L"6533_MicIn_option", L"6533_MicMoniter_option",
-    L"pointer_precision_check", L"scrolls_page_check", L"deng_FXL_check", L"deng_FXR_check",
-    L"deng_7color_check", L"deng_7audiocolor_check", L"audio_BkColor_check", L"audio_FgColor_check"};
+    L"pointer_precision_check", L"scrolls_page_check", L"deng_7audiocolor_check", L"audio_BkColor_check",
+    L"audio_FgColor_check"};
+constexpr std::wstring_view kLightingOptionNames[] = {L"deng_FXL_check", L"deng_FXR_check", L"deng_7color_check"};
 }  // namespace
 
 void CMainWnd::Notify(TNotifyUI& msg) {
@@ -102,7 +103,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     } else if (type == kNotifySelectChanged) {
         OnSelectChanged(msg);
     } else if (type == kNotifyValueChanged || type == kNotifyMoveValueChanged || type == kNotifyItemSelect ||
-               type == kNotifyItemClick || type == kNotifyTextChanged || type == kNotifyKillFocus) {
+               type == kNotifyItemClick || type == kNotifyTextChanged || type == kNotifyKillFocus ||
+               type == kNotifyReturn) {
         if (name == L"device_profile_combo") {
             OnProfileCommand(msg);
         } else if (Prefixed(name, {L"R_light_slider", L"G_light_slider", L"B_light_slider", L"deng_audio"})) {
@@ -210,7 +212,9 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
             return;
         }
     }
-    if (Indexed(name, kDeviceOptionPrefixes) || OneOf(name, kDeviceOptionNames)) {
+    if (OneOf(name, kLightingOptionNames)) {
+        OnLightingCommand(msg);
+    } else if (Indexed(name, kDeviceOptionPrefixes) || OneOf(name, kDeviceOptionNames)) {
         ToCurrentDevice(msg);
     }
 }

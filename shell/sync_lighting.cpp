@@ -1,5 +1,7 @@
 #include "shell/sync_lighting.h"
 
+#include <algorithm>
+
 #include "devices/usb_device.h"
 #include "platform/debug.h"
 #include "platform/tick.h"
@@ -75,7 +77,8 @@ void CSyncLighting::Run(const ThreadParam& param) {
             effect = m_effect;
             light = m_light;
         }
-        const int waitMs = followers.empty() ? kWaitInfinite : RenderTicks(light.speed) * kTickMs;
+        // A speed past the table reads 0 ticks: render on every tick, never spin.
+        const int waitMs = followers.empty() ? kWaitInfinite : std::max(1, RenderTicks(light.speed)) * kTickMs;
         const int woken = CEvent::WaitAny({param.stopEvent, &m_wake}, waitMs);
         if (woken == 0) {
             break;

@@ -175,9 +175,12 @@ void CComboUI::PaintStatusImage(CRenderUI& render) {
     if (DrawImage(render, m_images.For(IsEnabled(), m_popup->list != nullptr, m_hot, IsFocused()))) {
         return;
     }
-    // Without skin images: a plain box with a drop-down mark.
-    render.FillRect(m_pos, kBoxBk);
-    render.DrawBorder(m_pos, 1, kBoxBorder);
+    // Without skin images: a plain box (unless the layout gives the combo its own background) with a
+    // drop-down mark.
+    if (GetBkColor() == 0) {
+        render.FillRect(m_pos, kBoxBk);
+        render.DrawBorder(m_pos, 1, kBoxBorder);
+    }
     const int s = Scale(4);
     const int cx = m_pos.right - Scale(10);
     const int cy = (m_pos.top + m_pos.bottom) / 2;

@@ -1,6 +1,7 @@
 #include "ui/container.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/attributes.h"
 #include "ui/paint_manager.h"
@@ -231,6 +232,10 @@ void CContainerUI::DoPaint(CRenderUI& render, const UiRect& paint) {
         return;
     }
     CRenderUI::Clip guard(render, clip);
+    std::optional<CRenderUI::Fade> fade;
+    if (!IsOwnEnabled()) {
+        fade.emplace(render);
+    }
     CControlUI::DoPaint(render, clip);
     for (CControlUI* item : m_items) {
         if (item->IsVisible() && item->GetPos().Intersects(clip)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "ui/attributes.h"
 #include "ui/notifications.h"
@@ -341,6 +342,10 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
 void CControlUI::DoPaint(CRenderUI& render, const UiRect& paint) {
     if (!paint.Intersects(m_pos)) {
         return;
+    }
+    std::optional<CRenderUI::Fade> fade;
+    if (!m_enabled) {
+        fade.emplace(render);
     }
     PaintBkColor(render);
     PaintBkImage(render);

@@ -51,6 +51,9 @@ public:
 
     // Visible: own flag and not hidden by a parent or a tab layout.
     virtual bool IsVisible() const { return m_visible && m_internVisible; }
+    // The control's own flags, whatever its parents are.
+    bool IsOwnVisible() const { return m_visible; }
+    bool IsOwnEnabled() const { return m_enabled; }
     virtual void SetVisible(bool visible = true);
     virtual void SetInternVisible(bool visible = true);
     // Enabled: own flag and every parent enabled.

@@ -11,9 +11,11 @@ constexpr uint32_t kVkUp = 0x26;
 constexpr uint32_t kVkDown = 0x28;
 }  // namespace
 
+// An element that may be selected: its own flags count, so a list on a page that is not shown (or
+// whose page is disabled) still takes a selection from the code.
 bool IsSelectableItem(CControlUI* control) {
-    return control != nullptr && dynamic_cast<IListItemUI*>(control) != nullptr && control->IsVisible() &&
-           control->IsEnabled();
+    return control != nullptr && dynamic_cast<IListItemUI*>(control) != nullptr && control->IsOwnVisible() &&
+           control->IsOwnEnabled();
 }
 
 bool IListOwnerUI::SetListInfoAttribute(TListInfoUI& info, std::wstring_view name, std::wstring_view value) {

@@ -183,3 +183,13 @@ CRenderUI::Clip::Clip(CRenderUI& render, const UiRect& rc) : m_painter(render.m_
 CRenderUI::Clip::~Clip() {
     m_painter.restore();
 }
+
+CRenderUI::Fade::Fade(CRenderUI& render) : m_painter(render.m_painter) {
+    constexpr double kDisabledOpacity = 0.4;
+    m_painter.save();
+    m_painter.setOpacity(kDisabledOpacity);  // not multiplied: a disabled part of a disabled part looks the same
+}
+
+CRenderUI::Fade::~Fade() {
+    m_painter.restore();
+}

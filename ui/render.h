@@ -38,6 +38,18 @@ public:
         QPainter& m_painter;
     };
 
+    // Paints what follows faded while it lives: how a disabled control and what it holds look.
+    class Fade {
+    public:
+        explicit Fade(CRenderUI& render);
+        ~Fade();
+        Fade(const Fade&) = delete;
+        Fade& operator=(const Fade&) = delete;
+
+    private:
+        QPainter& m_painter;
+    };
+
 private:
     QPainter& m_painter;
     CPaintManagerUI& m_manager;

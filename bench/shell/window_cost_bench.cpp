@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/light_modes.h"
 #include "config/registry_store.h"
 #include "devices/usb_device.h"
 #include "link/hid_nodes.h"
@@ -31,6 +32,8 @@
 
 namespace {
 std::string g_dir;
+constexpr int kStatic = 1;    // common light types
+constexpr int kSpectrum = 3;
 
 pid_t StartVirtual(const std::vector<std::string>& words, int latencyUs) {
     std::vector<std::string> args = {PX300_BINARY_DIR "/tools/virtual/px300-virtual", "--dir", g_dir + "/virtual",
@@ -96,17 +99,18 @@ double CpuShare(int seconds) {
     return (CpuSeconds() - before) / ((GetTickCount64() - start) / 1000.0) * 100.0;
 }
 
-void SetLight(CMainWnd& window, uint8_t mode, uint8_t speed, int onlyRow = -1) {
+// Every device (or the one of a row) in the mode of a common light type in its own numbering.
+void SetLight(CMainWnd& window, int commonType, uint8_t speed, int onlyRow = -1) {
     LightInfoRecord light{};
-    light.mode = mode;
     light.brightness = 4;
     light.speed = speed;
     light.direction = 1;
     light.multiColor = 1;
-    uint32_t words[4];
-    LightWordsOf(light, words);
     for (CZanithUSBDevice* device : window.AllDevices()) {
         if (onlyRow < 0 || device->OptionIndex() == onlyRow) {
+            light.mode = ModeOfCommonType(device->TypeCode(), commonType).value_or(0);
+            uint32_t words[4];
+            LightWordsOf(light, words);
             device->SetLightSettings(words[0], words[1], words[2], words[3]);
         }
     }
@@ -182,12 +186,12 @@ int main(int argc, char** argv) {
         }
         PumpFor(1000);  // first contact done
 
-        SetLight(window, 3, 2);  // static
+        SetLight(window, kStatic, 2);
         window.ShowWindow(false);
         PumpFor(2000);
         std::printf("still lighting, window hidden: %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
 
-        SetLight(window, 1, 2);  // spectrum
+        SetLight(window, kSpectrum, 2);
         PumpFor(2000);
         std::printf("moving effect, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
         window.ShowWindow(true);
@@ -201,8 +205,8 @@ int main(int argc, char** argv) {
         Pump([&] { return AllShown(window, 4); }, 20000);
         PumpFor(2000);
         // The server answers one report at a time for every device: the others keep still lights.
-        SetLight(window, 3, 2);
-        SetLight(window, 1, 4, 1);
+        SetLight(window, kStatic, 2);
+        SetLight(window, kSpectrum, 4, 1);
         CZanithUSBDevice* keyboard = DeviceOfRow(window, 1);
         {
             ClickProbe probe(window);

@@ -12,7 +12,7 @@ TEST(LightTables, WheelEntriesAtSegmentEdges) {
     };
     const Case cases[] = {
         {0, {255, 1, 0}},     {31, {255, 255, 0}},  {32, {248, 255, 0}}, {63, {0, 255, 0}},
-        {64, {0, 255, 1}},    {96, {0, 248, 255}},  {127, {0, 0, 255}},  {128, {1, 0, 255}},
+        {64, {0, 255, 1}},    {95, {0, 255, 255}},  {96, {0, 248, 255}}, {127, {0, 0, 255}},  {128, {1, 0, 255}},
         {159, {255, 0, 255}}, {160, {255, 0, 248}}, {191, {255, 0, 0}},  {13, {255, 57, 0}},
     };
     ASSERT_EQ(kColourWheel.size(), 192u);
@@ -69,7 +69,7 @@ TEST(LightTables, BrightnessAndFourColours) {
     EXPECT_EQ(kFourColours, (std::array<Rgb, 4>{{{0, 255, 180}, {0, 255, 0}, {255, 255, 255}, {255, 0, 0}}}));
 }
 
-TEST(LightTables, LevelsFromFilesAreClamped) {
+TEST(LightTables, BrightnessIsClampedAndHigherSpeedsReadZero) {
     struct Case {
         int level;
         uint8_t brightness;
@@ -82,8 +82,8 @@ TEST(LightTables, LevelsFromFilesAreClamped) {
         {-1, 0, 8, 16, 10, 1600}, {INT32_MIN, 0, 8, 16, 10, 1600},  // below the table: level 0
         {0, 0, 8, 16, 10, 1600},  {1, 80, 6, 12, 8, 1200},
         {2, 135, 4, 8, 5, 800},   {3, 195, 2, 4, 3, 400},
-        {4, 255, 1, 2, 1, 200},   {5, 255, 1, 2, 1, 200},  // above the table: the top level
-        {255, 255, 1, 2, 1, 200}, {INT32_MAX, 255, 1, 2, 1, 200},
+        {4, 255, 1, 2, 1, 200},   {5, 255, 0, 0, 0, 0},  // above the table: top brightness, speed tables 0
+        {255, 255, 0, 0, 0, 0},   {INT32_MAX, 255, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BrightnessLevel(c.level), c.brightness) << "level " << c.level;
@@ -99,7 +99,7 @@ TEST(LightTables, MouseModeRows) {
         uint8_t mode;
         LightRenderer renderer;
         int slowest;  // ticks at speed 0
-        int fastest;  // ticks at speed 4, and at an out-of-range speed
+        int fastest;  // ticks at speed 4
     };
     const Case cases[] = {
         {0, LightRenderer::Wave, 8, 1},
@@ -120,7 +120,7 @@ TEST(LightTables, MouseModeRows) {
         EXPECT_EQ(slow.renderer, c.renderer) << "mode " << int{c.mode};
         EXPECT_EQ(slow.ticks, c.slowest) << "mode " << int{c.mode};
         EXPECT_EQ(MouseLightMode(c.mode, 4).ticks, c.fastest) << "mode " << int{c.mode};
-        EXPECT_EQ(MouseLightMode(c.mode, 200).ticks, c.fastest) << "mode " << int{c.mode};
+        EXPECT_EQ(MouseLightMode(c.mode, 200).ticks, 0) << "mode " << int{c.mode};  // every pass
         EXPECT_EQ(MouseLightMode(c.mode, -3).ticks, c.slowest) << "mode " << int{c.mode};
     }
 }
@@ -170,4 +170,47 @@ TEST(LightTables, WheelPositionRestartsAtZero) {
     for (const Case& c : cases) {
         EXPECT_EQ(AdvanceWheelPosition(c.position, c.stride), c.next) << c.position << " + " << c.stride;
     }
+}
+
+TEST(LightTables, KindModeTables) {
+    struct Case {
+        LightKind kind;
+        uint8_t mode;
+        LightRenderer renderer;
+        int slowest;  // ticks at speed 0
+        int fastest;  // ticks at speed 4
+    };
+    const Case cases[] = {
+        {LightKind::Mouse, 5, LightRenderer::ColumnComet, 16, 2},
+        {LightKind::Mouse, 9, LightRenderer::Off, 8, 1},
+        {LightKind::Mouse, 10, LightRenderer::UserEffect, 0, 0},
+        {LightKind::Pad, 0, LightRenderer::Wave, 8, 1},
+        {LightKind::Pad, 4, LightRenderer::Flash, 8, 1},
+        {LightKind::Pad, 5, LightRenderer::UserEffect, 0, 0},
+        {LightKind::Pad, 6, LightRenderer::LedEffect, 8, 1},
+        {LightKind::Pad, 7, LightRenderer::ColumnComet, 8, 1},
+        {LightKind::Pad, 8, LightRenderer::Off, 8, 1},
+        {LightKind::Pad, 9, LightRenderer::UserEffect, 0, 0},
+        {LightKind::Keyboard, 1, LightRenderer::KeyboardStep, 10, 1},
+        {LightKind::Keyboard, 5, LightRenderer::Static, 10, 1},
+        {LightKind::Keyboard, 6, LightRenderer::Breathing, 10, 1},
+        {LightKind::Keyboard, 13, LightRenderer::KeyboardStep, 3, 3},
+        {LightKind::Keyboard, 23, LightRenderer::Flash, 10, 1},
+        {LightKind::Keyboard, 26, LightRenderer::FourColourBreathing, 10, 1},
+        {LightKind::Keyboard, 27, LightRenderer::FourColourFlash, 10, 1},
+        {LightKind::Keyboard, 28, LightRenderer::Off, 8, 1},
+        {LightKind::Keyboard, 29, LightRenderer::KeyboardStep, 2, 2},
+        {LightKind::Keyboard, 40, LightRenderer::Spectrum, 8, 1},
+        {LightKind::Keyboard, 45, LightRenderer::KeyboardStep, 8, 1},
+        {LightKind::Keyboard, 46, LightRenderer::UserEffect, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const LightModeRow slow = KindLightMode(c.kind, c.mode, 0);
+        EXPECT_EQ(slow.renderer, c.renderer) << int(c.kind) << " mode " << int{c.mode};
+        EXPECT_EQ(slow.ticks, c.slowest) << int(c.kind) << " mode " << int{c.mode};
+        EXPECT_EQ(KindLightMode(c.kind, c.mode, 4).ticks, c.fastest) << int(c.kind) << " mode " << int{c.mode};
+    }
+    EXPECT_EQ(FirstUserMode(LightKind::Mouse), 10);
+    EXPECT_EQ(FirstUserMode(LightKind::Keyboard), 46);
+    EXPECT_EQ(FirstUserMode(LightKind::Pad), 9);
 }

@@ -3,11 +3,14 @@
 // through the receiver, and command sequences that stop once a device goes silent.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "devices/device_factory.h"
 #include "devices/direct_host.h"
+#include "devices/kind_device.h"
+#include "config/json_file.h"
 #include "devices/usb_device.h"
 #include "link/hid_path.h"
 #include "platform/debug.h"
@@ -300,4 +303,134 @@ TEST_F(DeviceOnVirtual, AMovingEffectKeepsItsPaceThoughTheThreadWakesOncePerFram
     // Steps that fell due while the thread slept are made up when it wakes.
     EXPECT_GT(perMs, 0.35);
     EXPECT_LT(perMs, 0.65);
+}
+
+namespace {
+// Writes a text file, creating its folder.
+void WriteFile(const std::wstring& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(WideToUtf8(path)).parent_path());
+    std::ofstream(WideToUtf8(path)) << text;
+}
+
+LightInfoRecord LightOfMode(uint8_t mode) {
+    LightInfoRecord light{};
+    light.mode = mode;
+    light.brightness = 4;
+    light.blue = 255;
+    return light;
+}
+}  // namespace
+
+TEST_F(DeviceOnVirtual, ProfileLightingReachesTheLightsOfAMousePad) {
+    Serve({"mousepad"});
+    auto device = Make(2, DEVICE_MOUSEPAD);
+    auto* pad = dynamic_cast<CZanithKindDevice*>(device.get());
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(pad->LoadProfiles(), 1);
+    // The user effects of the pad's light list (entry 2); entry 0 belongs to keyboards and must not play.
+    WriteFile(pad->LightConfigFile(), R"({"LightInfo": [[{"LightName": "Mouse", "Guid": "m"}], [],
+        [{"LightName": "Glow", "Guid": "g1"}, {"LightName": "Escape", "Guid": "../g1"}]]})");
+    const std::string green = R"({"LEDEffectList": [{"LEDREGMode": 1, "LEDBrightness": 4, "green": 255, "Time": 1000}]})";
+    WriteFile(pad->ProfileFolder() + L"g1.light", green);
+    WriteFile(pad->ProfileFolder() + L"m.light", R"({"LEDEffectList": [{"LEDREGMode": 1, "LEDBrightness": 4, "red": 255, "Time": 1000}]})");
+    WriteFile(pad->ProfileFolder() + L"../g1.light", green);
+
+    pad->LoadDefaults();
+    EXPECT_EQ(pad->LightModes().size(), 9u);  // the factory list: none in the profile folder
+    EXPECT_EQ(pad->FirstUserEffectMode(), 9);
+    EXPECT_EQ(pad->UserEffectNames(), (std::vector<std::wstring>{L"Glow", L"Escape"}));
+    EXPECT_FALSE(pad->AreaLightNames().empty());
+
+    // Per-LED entries: a static one at once, a null one leaves its LED, an off one darkens it.
+    Json::Value document = ParseJsonText(R"({"LightInfo": {"SelectItem": 3, "Light": 4, "Blue": 255},
+        "LightList": [{"LEDREGMode": 1, "LEDBrightness": 2, "red": 200}, null, {"LEDREGMode": 4}]})");
+    pad->Profile().SetDocument(document);
+    ASSERT_EQ(pad->LoadProfileState(), 1);
+    EXPECT_EQ(pad->GetLight(0), (LightEntry{200, 0, 0, 135}));
+    EXPECT_EQ(pad->GetLight(1), LightEntry{});
+    // The light thread renders the mode, then the entries over it on every pass.
+    ASSERT_TRUE(pad->OpenCommandLink(PathOf("mousepad", 4), false));
+    pad->StartLightThread();
+    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(1) == LightEntry{0, 0, 255, 255}; }));
+    EXPECT_EQ(pad->GetLight(0), (LightEntry{200, 0, 0, 135}));
+    EXPECT_EQ(pad->GetLight(2), LightEntry{});
+
+    // Mode 9 plays the list's first effect; mode 10 names a Guid that leaves the folder: all off.
+    const std::pair<uint8_t, LightEntry> plays[] = {{9, {0, 255, 0, 255}}, {10, {}}, {30, {}}};
+    for (const auto& [mode, look] : plays) {
+        document["LightInfo"]["SelectItem"] = mode;
+        pad->Profile().SetDocument(document);
+        pad->LoadProfileState();
+        EXPECT_TRUE(WaitUntil([&, look = look] { return pad->GetLight(5) == look; })) << int{mode};
+    }
+    // A one-step effect that stands still is drawn and the thread then sleeps.
+    document["LightInfo"]["SelectItem"] = 9;
+    document.removeMember("LightList");
+    pad->Profile().SetDocument(document);
+    pad->LoadProfileState();
+    ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(5) == LightEntry{0, 255, 0, 255}; }));
+    SleepMs(20);
+    const uint64_t steps = pad->LightSteps();
+    SleepMs(100);
+    EXPECT_EQ(pad->LightSteps(), steps);
+
+    // A default_light.json in the profile folder wins over the factory one.
+    WriteFile(pad->ProfileFolder() + L"default_light.json",
+              R"({"DefaultLightName": [[], [], [{"LightName": "Own", "visible": 1, "value": 4}]]})");
+    pad->LoadDefaults();
+    ASSERT_EQ(pad->LightModes().size(), 9u);  // filled up to the pad's own modes
+    EXPECT_EQ(pad->LightModes()[0], (BuiltInLightMode{L"Own", true, 4}));
+    EXPECT_FALSE(pad->LightModes()[1].visible);
+}
+
+TEST_F(DeviceOnVirtual, OnlyTheMousePadKeepsItsPerLedEntriesOverTheMode) {
+    Serve({"mouse", "mousepad"});
+    struct Case {
+        int row;
+        uint16_t type;
+        const char* word;
+        LightEntry first;  // LED 0, whose entry is "off", once the mode has rendered
+    };
+    for (const Case& c : {Case{0, DEVICE_MOUSE, "mouse", {0, 0, 255, 255}}, Case{2, DEVICE_MOUSEPAD, "mousepad", {}}}) {
+        auto device = Make(c.row, c.type);
+        auto* kind = dynamic_cast<CZanithKindDevice*>(device.get());
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(kind->LoadProfiles(), 1);
+        kind->Profile().SetDocument(ParseJsonText(R"({"LightInfo": {"SelectItem": 3, "Light": 4, "Blue": 255},
+            "LightList": [{"LEDREGMode": 4}]})"));
+        kind->LoadProfileState();
+        EXPECT_EQ(kind->GetLight(0), LightEntry{}) << c.word;  // the entries' first frame
+        ASSERT_TRUE(kind->OpenCommandLink(PathOf(c.word, 4), false));
+        kind->StartLightThread();
+        ASSERT_TRUE(WaitUntil([&] { return kind->GetLight(1) == LightEntry{0, 0, 255, 255}; })) << c.word;
+        SleepMs(30);
+        EXPECT_EQ(kind->GetLight(0), c.first) << c.word;
+    }
+}
+
+TEST_F(DeviceOnVirtual, AProfileWithoutLightInfoKeepsTheStateAndANewModeRestartsTheComet) {
+    Serve({"mouse"});
+    auto device = Make(0, DEVICE_MOUSE);
+    auto* mouse = dynamic_cast<CZanithKindDevice*>(device.get());
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_EQ(mouse->LoadProfiles(), 1);
+    mouse->LoadDefaults();
+    ASSERT_EQ(mouse->LightModes().size(), 10u);  // the mouse's own entry of the factory list
+    EXPECT_EQ(mouse->LightModes()[5].name, L"Column comet");
+    uint32_t words[4];
+    LightWordsOf(LightOfMode(4), words);
+    mouse->SetLightSettings(words[0], words[1], words[2], words[3]);
+    mouse->SetRingFlag(5, true);
+    mouse->Profile().SetDocument(ParseJsonText(R"({"KeyList": []})"));
+    mouse->LoadProfileState();
+    EXPECT_EQ(mouse->CurrentLightParams().mode, 4);
+    EXPECT_EQ(mouse->CurrentLightParams().blue, 255);
+    EXPECT_TRUE(mouse->RingFlag(5));  // same mode: the comet goes on
+
+    mouse->Profile().SetDocument(ParseJsonText(R"({"LightInfo": {"SelectItem": 5}})"));
+    mouse->LoadProfileState();
+    EXPECT_EQ(mouse->CurrentLightParams().mode, 5);
+    EXPECT_EQ(mouse->CurrentLightParams().blue, 0);
+    EXPECT_FALSE(mouse->RingFlag(5));
+    EXPECT_TRUE(mouse->RingFlag(0));
 }

@@ -138,7 +138,7 @@ TEST(SharedEffects, FlashTogglesOnlyAfterItsPeriod) {
         uint8_t speed;
         uint64_t period;
     };
-    const Case cases[] = {{0, 1600}, {2, 800}, {4, 200}, {9, 200}};
+    const Case cases[] = {{0, 1600}, {2, 800}, {4, 200}};
     for (const Case& c : cases) {
         const LightInfoRecord light = Light(1, 1, kTop, c.speed);
         EffectState state;
@@ -150,6 +150,12 @@ TEST(SharedEffects, FlashTogglesOnlyAfterItsPeriod) {
         EXPECT_EQ(state.wheel, 32u);
         EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart + 2 * c.period), At(kColourWheel[48], 255));
     }
+    // A speed above the table has a period of 0: every render toggles, even at the same moment.
+    const LightInfoRecord light = Light(1, 1, kTop, 9);
+    EffectState state;
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), At(kColourWheel[16], 255));
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), kDark);
+    EXPECT_EQ(Step(LightRenderer::Flash, light, state, kStart), At(kColourWheel[48], 255));
 }
 
 TEST(SharedEffects, FlashWheelRestartsAtZeroAndFixedColourStays) {
@@ -261,4 +267,27 @@ TEST(SyncEffects, WheelAlwaysStepsForward) {
         state.wheel = c.from;
         EXPECT_EQ(StepSyncEffect(3, Light(0, c.direction), state, kStart), At(kColourWheel[c.to], 255));
     }
+}
+
+TEST(LightFrame, EachChannelIsScaledByItsLevel) {
+    struct Case {
+        LightEntry light;
+        std::array<uint8_t, 3> sent;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 0}, {0, 0, 0}},  // brightness 0 sends all channels 0 whatever the colour
+        {{255, 128, 1, 255}, {254, 127, 0}},
+        {{200, 100, 50, 128}, {100, 50, 25}},
+        {{255, 0, 255, 80}, {79, 0, 79}},
+        {{0, 0, 0, 255}, {0, 0, 0}},
+    };
+    std::vector<LightEntry> lights;
+    std::vector<uint8_t> expected;
+    for (const Case& c : cases) {
+        lights.push_back(c.light);
+        expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+    }
+    EXPECT_EQ(EncodeLightFrame(lights), expected);
+    EXPECT_TRUE(EncodeLightFrame({}).empty());
+    EXPECT_EQ(EncodeLightFrame(std::vector<LightEntry>(170, LightEntry{9, 9, 9, 255})).size(), 510u);
 }

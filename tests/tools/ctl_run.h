@@ -1,7 +1,9 @@
 #pragma once
 // Runs px300ctl as a script would: the words after the program name (shell syntax), with environment
-// assignments before it, and returns standard output and the exit status.
+// assignments before it, and returns standard output, the exit status and, when asked, standard error.
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -10,21 +12,35 @@
 struct CtlRun {
     std::string out;
     int status;
+    std::string err;  // only when asked for
 };
 
-inline CtlRun RunCtl(const std::string& environment, const std::string& args) {
-    const std::string command =
-        environment + " " PX300_BINARY_DIR "/tools/px300ctl/px300ctl " + args + " 2>/dev/null";
-    CtlRun run{{}, -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
+inline std::string ReadStream(FILE* stream) {
+    std::string text;
     std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        run.out.append(buf.data(), n);
+    while (size_t n = fread(buf.data(), 1, buf.size(), stream)) {
+        text.append(buf.data(), n);
     }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return text;
+}
+
+inline CtlRun RunCtl(const std::string& environment, const std::string& args, bool withErrors = false) {
+    char errPath[] = "/tmp/px300ctl-err-XXXXXX";
+    const int errFd = withErrors ? mkstemp(errPath) : -1;
+    const std::string command = environment + " " PX300_BINARY_DIR "/tools/px300ctl/px300ctl " + args +
+                                (errFd >= 0 ? std::string(" 2>") + errPath : std::string(" 2>/dev/null"));
+    CtlRun run{{}, -1, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        run.out = ReadStream(pipe);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (errFd >= 0) {
+        if (FILE* err = fdopen(errFd, "r")) {
+            run.err = ReadStream(err);
+            fclose(err);
+        }
+        unlink(errPath);
+    }
     return run;
 }

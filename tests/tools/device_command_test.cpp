@@ -33,7 +33,7 @@ protected:
                " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() + "/cfg HOME=" +
                m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
     }
-    CtlRun Ctl(const std::string& args) { return RunCtl(Environment(), args); }
+    CtlRun Ctl(const std::string& args, bool withErrors = false) { return RunCtl(Environment(), args, withErrors); }
     std::string EndpointPath() const { return LocalEndpointPath(kAppIdentity, m_runtime.Str()); }
 
     // px300 itself, with its debug lines in a file.
@@ -122,12 +122,40 @@ TEST_F(DeviceCommand, BadArgumentsAndMissingDevices) {
     }
 }
 
+TEST_F(DeviceCommand, LightShowAndSetUseTheLightStatePathsAndRefuseWhatThePanelCannotGive) {
+    const CtlRun shown = Ctl("device keyboard light show");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(Field(shown.out, "LightInfo.SelectItem"), "?");
+    EXPECT_EQ(shown.out.find("Device."), std::string::npos);  // the light state alone
+    EXPECT_NE(Ctl("device keyboard light show --json").out.find("\"LightInfo.Light\" :"), std::string::npos);
+
+    ASSERT_EQ(Ctl("device keyboard light set LightInfo.SelectItem=5 LightInfo.Red=200 LightInfo.MultiColor=0").status, 0);
+    const CtlRun after = Ctl("device keyboard light show");
+    EXPECT_EQ(Field(after.out, "LightInfo.SelectItem"), "5");
+    EXPECT_EQ(Field(after.out, "LightInfo.Red"), "200");
+    EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Red"), "200");  // the profile was saved
+
+    // Levels run 0-4 and the mode must be one the keyboard offers (46 built-in modes); nothing is
+    // written for a refused command.
+    for (const char* args : {"device keyboard light set LightInfo.Speed=5", "device keyboard light set LightInfo.SelectItem=46",
+                             "device keyboard light set LightInfo.MultiColor=2", "device keyboard light set Red=1",
+                             "device keyboard light set LightInfo.Nothing=1", "device keyboard light set",
+                             "device keyboard light show extra", "device keyboard light jump",
+                             "device keyboard light set LightInfo.Red=1 LightInfo.Light=9"}) {
+        const CtlRun refused = Ctl(args, true);
+        EXPECT_EQ(refused.status, 2) << args;
+        EXPECT_NE(refused.err.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_EQ(Field(Ctl("device keyboard light show").out, "LightInfo.Red"), "200");
+    EXPECT_EQ(Ctl("device pad light show").status, 1);  // not connected
+}
+
 TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
     StartProgram();
     // Until px300 listens the command runs on its own; once px300 has made first contact its
     // keyboard answers through it.
     const auto throughProgram = [&] { return ProgramLog().find("a device command from another process") != std::string::npos; };
-    CtlRun shown{{}, -1};
+    CtlRun shown{{}, -1, {}};
     for (int i = 0; i < 300 && (!throughProgram() || shown.out.find("Device.Info = 07010104") == std::string::npos); ++i) {
         SleepMs(50);
         shown = Ctl("device keyboard show");
@@ -138,6 +166,17 @@ TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
 
     ASSERT_EQ(Ctl("device keyboard set LightInfo.Green=77").status, 0);
     EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Green"), "77");
+
+    // A light change is applied by the window's keyboard: its host lights turn to the static colour.
+    ASSERT_EQ(Ctl("device keyboard light set LightInfo.SelectItem=5 LightInfo.Light=4 LightInfo.Red=200 "
+                  "LightInfo.Green=0 LightInfo.Blue=10 LightInfo.MultiColor=0").status, 0);
+    EXPECT_EQ(Field(Ctl("device keyboard light show").out, "LightInfo.Red"), "200");
+    std::string frame;
+    for (int i = 0; i < 200 && frame.rfind("c7 00 09 c7 00 09", 0) != 0; ++i) {
+        SleepMs(20);
+        frame = m_server->Control("dump keyboard light");
+    }
+    EXPECT_EQ(frame.rfind("c7 00 09 c7 00 09", 0), 0u) << frame.substr(0, 40);
     EXPECT_EQ(Ctl("device keyboard set LightInfo.Nothing=1").status, 2);
     EXPECT_EQ(Ctl("device mouse show").status, 1);
     EXPECT_EQ(Ctl("device list").out.rfind("keyboard cable 0 ", 0), 0u);

@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "ctl_run.h"
 #include "platform/tick.h"
@@ -13,6 +17,67 @@
 #include "tools/virtual/virtual_server.h"
 
 namespace {
+// px300ctl watch in the background, with environment assignments ("NAME=VALUE"), its output in a
+// file.
+class CWatchRun {
+public:
+    explicit CWatchRun(const std::string& virtualDir, const std::string& assignment = {})
+        : m_out(virtualDir + "/watch.txt") {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("PX300_VIRTUAL_DIR", virtualDir.c_str(), 1);
+            if (const size_t equals = assignment.find('='); equals != std::string::npos) {
+                setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
+            }
+            if (freopen(m_out.c_str(), "w", stdout) == nullptr)
+                _exit(127);
+            execl(PX300_BINARY_DIR "/tools/px300ctl/px300ctl", "px300ctl", "watch", nullptr);
+            _exit(127);
+        }
+    }
+    ~CWatchRun() { Stop(); }
+
+    std::string Text() const {
+        std::ifstream in(m_out);
+        return ReadStream(in);
+    }
+    // Waits (10 s at most) until the output holds needle count times.
+    bool WaitForCount(const std::string& needle, size_t count) {
+        for (int i = 0; i < 1000 && Count(needle) < count; ++i)
+            SleepMs(10);
+        return Count(needle) >= count;
+    }
+    bool WaitFor(const std::string& needle) { return WaitForCount(needle, 1); }
+    // Interrupts it; its exit status, or -1.
+    int Stop() {
+        if (m_pid <= 0) {
+            return -1;
+        }
+        kill(m_pid, SIGINT);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    static std::string ReadStream(std::istream& in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    size_t Count(const std::string& needle) const {
+        const std::string text = Text();
+        size_t count = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++count;
+        return count;
+    }
+
+    std::string m_out;
+    pid_t m_pid = -1;
+};
+
 class Px300ctl : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,38 +163,111 @@ TEST_F(Px300ctl, DevicesPrintsTheFilledSlots) {
 }
 
 TEST_F(Px300ctl, WatchReportsArrivalsAndRemovalsUntilInterrupted) {
-    const std::string out = m_dir.Str() + "/watch.txt";
-    const pid_t watch = fork();
-    if (watch == 0) {
-        setenv("PX300_VIRTUAL_DIR", m_dir.Str().c_str(), 1);
-        if (freopen(out.c_str(), "w", stdout) == nullptr)
-            _exit(127);
-        execl(PX300_BINARY_DIR "/tools/px300ctl/px300ctl", "px300ctl", "watch", nullptr);
-        _exit(127);
-    }
-    auto text = [&] {
-        std::string s;
-        if (FILE* f = fopen(out.c_str(), "r")) {
-            char buf[4096];
-            while (size_t n = fread(buf, 1, sizeof buf, f))
-                s.append(buf, n);
-            fclose(f);
-        }
-        return s;
-    };
-    auto waitFor = [&](const std::string& needle) {
-        for (int i = 0; i < 1000 && text().find(needle) == std::string::npos; ++i)
-            SleepMs(10);
-        return text().find(needle) != std::string::npos;
-    };
-    EXPECT_TRUE(waitFor("arrived 0 1 0 virtual:")) << text();
-    EXPECT_TRUE(waitFor("arrived 3 9 255 virtual:")) << text();
+    CWatchRun watch(m_dir.Str());
+    EXPECT_TRUE(watch.WaitFor("arrived 0 1 0 virtual:")) << watch.Text();
+    EXPECT_TRUE(watch.WaitFor("arrived 3 9 255 virtual:")) << watch.Text();
     m_server->Control("unplug keyboard");
-    EXPECT_TRUE(waitFor("removed 1 1 255 virtual:")) << text();
-    EXPECT_TRUE(waitFor("removed 0 1 0 virtual:")) << text();
-    kill(watch, SIGINT);
-    int status = 0;
-    waitpid(watch, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(watch.WaitFor("removed 1 1 255 virtual:")) << watch.Text();
+    EXPECT_TRUE(watch.WaitFor("removed 0 1 0 virtual:")) << watch.Text();
+    EXPECT_EQ(watch.Stop(), 0);
+}
+
+namespace {
+// A user's devices.json in a config home of its own.
+class CConfigHome {
+public:
+    explicit CConfigHome(const std::string& tableFile = {}) {
+        if (!tableFile.empty()) {
+            std::filesystem::create_directories(m_home.Path() / "Plemix PX-300 Device");
+            std::ofstream(m_home.Path() / "Plemix PX-300 Device" / "devices.json") << tableFile;
+        }
+    }
+    std::string Assignment() const { return "XDG_CONFIG_HOME=" + m_home.Str(); }
+
+private:
+    TempDir m_home;
+};
+
+// The virtual mouse's ids in the mouse rows of the match and option tables.
+constexpr const char* kMouseRows = R"({
+    "MatchTable": [{"Row": 4, "Vendor": 4660, "Product": 22136}, {"Row": 5, "Vendor": 4660, "Product": 22136}],
+    "OptionTable": [{"Row": 0, "Vendor": 4660, "Product": 22136}]
+})";
+
+std::vector<std::string> RuleLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#') {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+TEST(Px300ctlDeviceTable, UdevRuleCoversTheIdsOfTheTableInUse) {
+    std::ifstream packaged(PX300_SOURCE_DIR "/packaging/udev/70-px300.rules");
+    std::ostringstream packagedText;
+    packagedText << packaged.rdbuf();
+    const std::vector<std::string> builtIn = RuleLines(packagedText.str());
+    ASSERT_EQ(builtIn.size(), 2u);
+    const std::string added =
+        R"(KERNEL=="hidraw*", ATTRS{idVendor}=="1234", ATTRS{idProduct}=="5678", TAG+="uaccess")";
+    struct Case {
+        std::string tableFile;
+        std::vector<std::string> rules;
+        const char* error;  // part of standard error
+    };
+    const Case cases[] = {
+        {"", builtIn, ""},
+        {kMouseRows, {builtIn[0], added, builtIn[1]}, ""},  // table order, each pair once
+        {R"({"MatchTable": [{"Row": 4, "Vendor": 4660, "Product": 22136})", builtIn, "not valid JSON"},
+        {R"({"MatchTable": [{"Row": 11, "Vendor": 4660}]})", builtIn, "rows are changed, not added"},
+        {R"({"MatchTable": [{"Row": 0, "Vendor": 0}, {"Row": 1, "Vendor": 0}]})", {builtIn[1]}, ""},  // no rule for 0
+    };
+    for (const Case& c : cases) {
+        const CConfigHome home(c.tableFile);
+        const CtlRun run = RunCtl(home.Assignment(), "udev-rule", true);
+        EXPECT_EQ(run.status, 0) << c.tableFile;
+        EXPECT_EQ(RuleLines(run.out), c.rules) << c.tableFile;
+        if (*c.error == '\0') {
+            EXPECT_EQ(run.err, "") << c.tableFile;
+        } else {
+            EXPECT_NE(run.err.find("devices.json refused"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_EQ(RunCtl("", "udev-rule now").status, 2);
+}
+
+// With the built-in table a virtual mouse reporting ids 0:0 takes whichever vendor-0 row comes
+// first; with its own ids in the mouse rows it is the mouse (type 2) whenever it arrives.
+TEST(Px300ctlDeviceTable, UserRowsMakeAVirtualMouseWithTheirIdsAMouseInAnyArrivalOrder) {
+    const CConfigHome home(kMouseRows);
+    const std::vector<std::string> others = {"mousepad", "mouse-receiver", "keyboard-receiver"};
+    for (size_t mouseAt = 0; mouseAt <= others.size(); ++mouseAt) {
+        TempDir dir;
+        CVirtualServer server(CVirtualServer::Options{dir.Str(), "", 0});
+        std::vector<std::string> order = others;
+        order.insert(order.begin() + static_cast<long>(mouseAt), "mouse");
+        for (const std::string& word : order) {
+            ASSERT_TRUE(word == "mouse" ? server.Add(word, 0x1234, 0x5678) : server.Add(word));
+        }
+        ASSERT_TRUE(server.Start());
+        for (const std::string& word : order) {
+            server.Control("unplug " + word);
+        }
+        CWatchRun watch(dir.Str(), home.Assignment());
+        for (size_t i = 0; i < order.size(); ++i) {
+            server.Control("plug " + order[i]);
+            // Each arrives on its own: both collections of this one before the next is plugged.
+            EXPECT_TRUE(watch.WaitForCount("arrived ", 2 * (i + 1))) << watch.Text();
+        }
+        const std::string mouse = "virtual:" + dir.Str() + "/mouse-if1.sock#vid_1234&pid_5678&mi_01";
+        EXPECT_NE(watch.Text().find("arrived 4 2 0 " + mouse + "&col04\n"), std::string::npos)
+            << "mouse plugged at " << mouseAt << ":\n" << watch.Text();
+        EXPECT_NE(watch.Text().find("arrived 5 2 255 " + mouse + "&col03\n"), std::string::npos) << watch.Text();
+        EXPECT_EQ(watch.Stop(), 0);
+    }
 }

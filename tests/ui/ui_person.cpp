@@ -49,8 +49,24 @@ void ClearQuitRequest() {
 
 CControlUI* CUiPerson::Find(std::wstring_view name) {
     m_window.PaintManager().LayoutIfNeeded();
-    CControlUI* control = m_window.FindControl(name);
-    return control != nullptr && control->IsVisible() ? control : nullptr;
+    // Names repeat across pages: the person acts on the one on screen.
+    auto shown = [](CControlUI* control) {
+        for (; control != nullptr; control = control->GetParent()) {
+            if (!control->IsVisible()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    CControlUI* found = nullptr;
+    if (CControlUI* root = m_window.PaintManager().GetRoot()) {
+        root->ForEach([&](CControlUI* control) {
+            if (found == nullptr && control->GetName() == name && shown(control)) {
+                found = control;
+            }
+        });
+    }
+    return found;
 }
 
 bool CUiPerson::Click(std::wstring_view name) {

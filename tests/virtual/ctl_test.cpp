@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +45,18 @@ Outcome RunProgram(const std::vector<std::string>& args) {
     return outcome;
 }
 
+// Starts the server program with the given arguments; its process id, or -1.
+pid_t StartServer(std::vector<std::string> args) {
+    args.insert(args.begin(), PX300_VIRTUAL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t server = -1;
+    return ::posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? server : -1;
+}
+
 // Waits (bounded) until the path exists or not.
 bool WaitFor(const fs::path& path, bool present) {
     for (int i = 0; i < 200; ++i) {
@@ -57,14 +71,8 @@ bool WaitFor(const fs::path& path, bool present) {
 TEST(VirtualProgram, ServesUntilSigtermAndIsControlledFromAnotherProcess) {
     TempDir dir;
     const std::string d = dir.Path().string();
-    std::vector<std::string> args = {PX300_VIRTUAL_PROGRAM, "--dir", d, "--latency-us", "1000", "keyboard"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t server = -1;
-    ASSERT_EQ(::posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t server = StartServer({"--dir", d, "--latency-us", "1000", "keyboard"});
+    ASSERT_GT(server, 0);
     ASSERT_TRUE(WaitFor(dir.Path() / "keyboard-if1.hid", true));
 
     const Outcome dump = RunProgram({"ctl", "--dir", d, "dump", "keyboard", "info"});
@@ -88,6 +96,22 @@ TEST(VirtualProgram, ServesUntilSigtermAndIsControlledFromAnotherProcess) {
     EXPECT_EQ(RunProgram({"ctl", "--dir", d, "list"}).status, 1) << "no server answers any more";
 }
 
+TEST(VirtualProgram, IdOptionGivesADeviceOtherIds) {
+    TempDir dir;
+    const pid_t server = StartServer({"--dir", dir.Str(), "--id", "mouse=1234:AbCd", "mouse", "keyboard"});
+    ASSERT_GT(server, 0);
+    ASSERT_TRUE(WaitFor(dir.Path() / "mouse-if1.hid", true));
+    ASSERT_TRUE(WaitFor(dir.Path() / "keyboard-if1.hid", true));
+    auto read = [&](const char* name) {
+        std::ifstream in(dir.Path() / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(read("mouse-if1.hid").find("vendor 1234\nproduct abcd\n"), std::string::npos) << read("mouse-if1.hid");
+    EXPECT_NE(read("keyboard-if1.hid").find("vendor 320f\nproduct 5055\n"), std::string::npos);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+}
+
 TEST(VirtualProgram, BadArgumentsGiveUsageAndStatusTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                  {"toaster"},
@@ -96,7 +120,17 @@ TEST(VirtualProgram, BadArgumentsGiveUsageAndStatusTwo) {
                                                  {"--bogus", "keyboard"},
                                                  {"keyboard", "keyboard"},
                                                  {"ctl"},
-                                                 {"ctl", "--dir"}}) {
+                                                 {"ctl", "--dir"},
+                                                 {"--id"},
+                                                 {"--id", "mouse=1234:5678"},  // no DEVICE
+                                                 {"--id", "mouse", "mouse"},
+                                                 {"--id", "mouse:1234=5678", "mouse"},
+                                                 {"--id", "mouse=12345:5678", "mouse"},
+                                                 {"--id", "mouse=12g4:5678", "mouse"},
+                                                 {"--id", "mouse=1234:", "mouse"},
+                                                 {"--id", "=1234:5678", "mouse"},
+                                                 {"--id", "keyboard=1234:5678", "mouse"},  // not served
+                                                 {"--id", "mouse=1:2", "--id", "mouse=3:4", "mouse"}}) {
         const Outcome outcome = RunProgram(args);
         EXPECT_EQ(outcome.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(outcome.output.find("usage: px300-virtual"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "link/device_tables.h"
 #include "tools/px300ctl/command.h"
 
 namespace {
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
     if (it == Commands().end()) {
         std::fprintf(stderr, "px300ctl: unknown command '%s'\n", argv[1]);
         return PrintUsage(stderr);
+    }
+    for (const std::string& refusal : DeviceTableRefusals()) {
+        std::fprintf(stderr, "px300ctl: %s\n", refusal.c_str());
     }
     return it->second.fn(CommandArgs(argv + 2, argv + argc));
 }

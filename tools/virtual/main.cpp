@@ -3,8 +3,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ constexpr unsigned long kMaxLatencyUs = 1000000;
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "usage: px300-virtual [--dir DIR] [--log FILE] [--latency-us N] DEVICE...\n"
+                 "usage: px300-virtual [--dir DIR] [--log FILE] [--latency-us N] [--id DEVICE=VVVV:PPPP]... DEVICE...\n"
                  "       px300-virtual ctl [--dir DIR] COMMAND\n"
                  "DEVICE:");
     for (const std::string& word : CVirtualServer::DeviceWords()) {
@@ -35,6 +37,7 @@ void PrintUsage(FILE* out) {
         start = end == std::string::npos ? usage.size() : end + 1;
     }
     std::fprintf(out, "N: microseconds each report takes (0 to %lu)\n", kMaxLatencyUs);
+    std::fprintf(out, "--id: the vendor and product id (hex) DEVICE shows instead of its own\n");
 }
 
 int Usage(const std::string& problem) {
@@ -54,6 +57,26 @@ bool TakeOption(const std::vector<std::string>& args, size_t& i, const char* nam
         value = args[++i];
     }
     return true;
+}
+
+// "DEVICE=VVVV:PPPP" (one to four hex digits each) into ids; false when malformed.
+bool ParseId(const std::string& text, std::map<std::string, std::pair<uint16_t, uint16_t>>& ids) {
+    const size_t equals = text.find('=');
+    const size_t colon = text.find(':', equals == std::string::npos ? 0 : equals);
+    if (equals == std::string::npos || equals == 0 || colon == std::string::npos) {
+        return false;
+    }
+    const auto hex = [](const std::string& digits, uint16_t& out) {
+        const bool valid = !digits.empty() && digits.size() <= 4 &&
+                           digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        out = valid ? static_cast<uint16_t>(std::stoul(digits, nullptr, 16)) : 0;
+        return valid;
+    };
+    uint16_t vendor = 0, product = 0;
+    if (!hex(text.substr(equals + 1, colon - equals - 1), vendor) || !hex(text.substr(colon + 1), product)) {
+        return false;
+    }
+    return ids.emplace(text.substr(0, equals), std::pair{vendor, product}).second;
 }
 
 int Ctl(const std::vector<std::string>& args) {
@@ -94,9 +117,10 @@ int WaitForSignal(const sigset_t& signals) {
 
 int Serve(const std::vector<std::string>& args) {
     CVirtualServer::Options options;
+    std::map<std::string, std::pair<uint16_t, uint16_t>> ids;
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string latency;
+        std::string latency, id;
         bool missing = false;
         if (args[i] == "--help" || args[i] == "-h") {
             PrintUsage(stdout);
@@ -113,6 +137,10 @@ int Serve(const std::vector<std::string>& args) {
                 return Usage("--latency-us needs a number from 0 to 1000000");
             }
             options.latencyUs = static_cast<int>(us);
+        } else if (TakeOption(args, i, "--id", id, missing)) {
+            if (missing || !ParseId(id, ids)) {
+                return Usage("--id needs DEVICE=VVVV:PPPP (hex), once per DEVICE");
+            }
         } else if (args[i].starts_with("-")) {
             return Usage("unknown option " + args[i]);
         } else {
@@ -121,6 +149,11 @@ int Serve(const std::vector<std::string>& args) {
     }
     if (words.empty()) {
         return Usage("no DEVICE given");
+    }
+    for (const auto& [word, shown] : ids) {
+        if (std::find(words.begin(), words.end(), word) == words.end()) {
+            return Usage("--id names " + word + ", which is not among the DEVICEs served");
+        }
     }
     sigset_t signals;
     sigemptyset(&signals);
@@ -131,7 +164,10 @@ int Serve(const std::vector<std::string>& args) {
     CVirtualServer server(options);
     std::string error;
     for (const std::string& word : words) {
-        if (!server.Add(word, &error)) {
+        const auto shown = ids.find(word);
+        const bool added = shown == ids.end() ? server.Add(word, &error)
+                                              : server.Add(word, shown->second.first, shown->second.second, &error);
+        if (!added) {
             return Usage(error);
         }
     }

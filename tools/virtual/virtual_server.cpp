@@ -42,6 +42,8 @@ struct ServedDevice {
     std::unique_ptr<CVirtualFirmware> firmware;
     std::shared_ptr<DeviceMemory> memory;
     std::string id;  // the interface's file name stem, e.g. "keyboard-if1"
+    uint16_t vendor = 0;
+    uint16_t product = 0;
     bool plugged = false;
     CUniqueFd listener;
     uint64_t listenerKey = 0;
@@ -155,7 +157,7 @@ bool CVirtualServer::Impl::Plug(ServedDevice& device, std::string* error) {
         return false;
     }
     const VirtualDeviceDescription& d = *device.description;
-    const VirtualInterfaceInfo info{d.vendor, d.product, d.interfaceNumber, d.descriptor};
+    const VirtualInterfaceInfo info{device.vendor, device.product, d.interfaceNumber, d.descriptor};
     if (!WriteFileAtomically(InfoPath(device), FormatVirtualInfo(info), error)) {
         ::unlink(SocketPath(device).c_str());
         return false;
@@ -512,6 +514,12 @@ std::vector<std::string> CVirtualServer::DeviceWords() {
 }
 
 bool CVirtualServer::Add(const std::string& deviceWord, std::string* error) {
+    const VirtualDeviceDescription* description = FindVirtualDevice(deviceWord);
+    return Add(deviceWord, description != nullptr ? description->vendor : 0,
+               description != nullptr ? description->product : 0, error);
+}
+
+bool CVirtualServer::Add(const std::string& deviceWord, uint16_t vendor, uint16_t product, std::string* error) {
     std::string problem;
     std::lock_guard guard(m_impl->lock);
     const VirtualDeviceDescription* description = FindVirtualDevice(deviceWord);
@@ -531,6 +539,8 @@ bool CVirtualServer::Add(const std::string& deviceWord, std::string* error) {
     auto device = std::make_unique<ServedDevice>();
     device->description = description;
     device->id = deviceWord + "-if" + std::to_string(description->interfaceNumber);
+    device->vendor = vendor;
+    device->product = product;
     // The cable and the receiver side of one device share its memory.
     for (const auto& other : m_impl->devices) {
         if (other->description->cableWord == deviceWord ||

@@ -1,6 +1,7 @@
 #pragma once
 // px300-virtual's server, usable in-process by tests: serves the virtual devices named by their
 // DEVICE words as HID interfaces in a directory (see link/virtual_wire.h for the wire contract).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // Adds a device before Start; false (and a message in *error) for an unknown word or a word
     // given twice.
     bool Add(const std::string& deviceWord, std::string* error = nullptr);
+    // The same, the device's interface showing these vendor and product ids instead of its own (to
+    // stand for a device whose ids were put into the match table).
+    bool Add(const std::string& deviceWord, uint16_t vendor, uint16_t product, std::string* error = nullptr);
 
     // Makes every added device's interfaces appear (plugged) and starts serving. False with a
     // message when the directory or a socket cannot be made.
