@@ -5,6 +5,7 @@
 
 #include "config/json_file.h"
 #include "config/palette_file.h"
+#include "shell/color_component.h"
 #include "shell/color_select_wnd.h"
 #include "tests/shell/dialog_fixture.h"
 #include "ui/edit.h"
@@ -180,4 +181,23 @@ TEST_F(PaletteWndTest, SevenColourShowsItsImageAndAColourChoiceClearsIt) {
     EXPECT_EQ(Palette().FindControl(L"color_show_btn")->GetBkImage(), L"");
     Palette().EnableSevenColor(false);
     EXPECT_FALSE(Palette().FindControl(L"7color_layout")->IsVisible());
+}
+
+TEST(ColorComponent, EditTextReadsAsAByteAndIsFixedWhenItIsNotOne) {
+    struct Case {
+        std::wstring_view text;
+        int value;
+        bool fix;
+    };
+    const Case cases[] = {
+        {L"", 0, true},       {L"300", 255, true},  {L"99999999999999999999", 255, true},
+        {L"-5", 0, true},     {L"abc", 0, true},    {L"007", 7, true},
+        {L"12ab", 12, true},  {L"128", 128, false}, {L"0", 0, false},
+        {L"255", 255, false},
+    };
+    for (const Case& c : cases) {
+        const ColorComponent component = ReadColorComponent(c.text);
+        EXPECT_EQ(component.value, c.value) << WideToUtf8(c.text);
+        EXPECT_EQ(component.fix, c.fix) << WideToUtf8(c.text);
+    }
 }
