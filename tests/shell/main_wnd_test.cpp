@@ -120,6 +120,12 @@ TEST_F(MainWndTest, ExitClosesTheWindowAndStopsDiscovery) {
 
 TEST_F(MainWndTest, SkinFrameChangesTheBackgroundAndResetKeepsTheDefault) {
     setenv("XDG_DATA_HOME", m_config.Str().c_str(), 1);
+    // The identity message raised the window (its top-most flag on and off); the activations that
+    // brings arrive late and would take the focus from a frame opened at once.
+    for (int i = 0; i < 20; ++i) {
+        CUiApplication::DoEvents(10);
+        SleepMs(10);
+    }
     CUiPerson person(m_window);
     ASSERT_TRUE(person.Click(L"skinbtn"));
     CSkinFrame* frame = CSkinFrame::Current();
