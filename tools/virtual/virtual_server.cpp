@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +29,6 @@ constexpr size_t kMaxDatagram = 4096;
 constexpr size_t kMaxConnections = 32;         // per interface
 constexpr size_t kMaxControlConnections = 16;  // waiting for their command
 constexpr int kMaxLatencyUs = 1000000;
-constexpr timespec kNoWait{0, 0};
 constexpr mode_t kDirMode = 0700;
 
 struct Connection {
@@ -86,6 +86,13 @@ CUniqueFd NewEventFd() {
     return CUniqueFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
 }
 
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the wire's timer
+
+timespec MonotonicTime(Clock::time_point at) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
 std::string Failure(const std::string& message) {
     return "error: " + message;
 }
@@ -141,10 +148,15 @@ struct CVirtualServer::Impl {
     void Receive(uint64_t connectionKey, short events);
     void AcceptControl();
     void ServeControl(uint64_t key, short events);
-    bool Pause();
-    std::mutex wireLock;
-    std::chrono::steady_clock::time_point wireFree{};  // when the last report has gone through
-    bool SendInput(ServedDevice* device, const Report& report);
+    // The wire carries one report at a time: a report ready at `ready` starts then or when the wire is
+    // free, whichever is later, and takes the latency. Waits for its end (in *end when given); false
+    // when the server is stopping.
+    bool Transfer(Clock::time_point ready, Clock::time_point* end = nullptr);
+    std::mutex wireLock;  // held while a report is on the wire: guards wireFree and wireTimer
+    Clock::time_point wireFree{};  // when the last report has gone through
+    CUniqueFd wireTimer;           // timerfd set to the end of the report on the wire
+    Clock::duration wireLate{};    // how late this thread woke at the end of the last report
+    bool SendInput(ServedDevice* device, const Report& report, Clock::time_point ready);
     std::string Control(const std::string& line);
     std::string Run(const ControlCommand& command, ServedDevice* device);
 };
@@ -282,6 +294,7 @@ bool CVirtualServer::Impl::FindConnection(uint64_t key, ServedDevice*& device, s
 void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
     Report request;
     ServedDevice* target = nullptr;
+    Clock::time_point received;
     {
         std::lock_guard guard(lock);
         size_t index = 0;
@@ -302,10 +315,12 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
             list.erase(list.begin() + index);
             return;
         }
+        received = Clock::now();
         request.assign(buffer, buffer + std::min<size_t>(n, sizeof buffer));
         log.Received(request);
     }
-    if (!Pause()) {
+    Clock::time_point requestEnd;
+    if (!Transfer(received, &requestEnd)) {
         return;
     }
     Report reply;
@@ -317,41 +332,50 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
         reply = target->firmware->HandleReport(request);
     }
     if (!reply.empty()) {
-        SendInput(target, reply);
+        SendInput(target, reply, requestEnd);  // answered as the request ends, however late this thread woke
     }
 }
 
-// The time one report takes on the wire; false when the server is stopping.
-bool CVirtualServer::Impl::Pause() {
+bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::time_point* end) {
     const int us = std::min(options.latencyUs, kMaxLatencyUs);
     if (us <= 0) {
+        if (end != nullptr) {
+            *end = ready;
+        }
         return true;
     }
-    // The wire carries one report at a time, each for the latency. A report that comes within one
-    // latency of the end of the last starts when that one ended, so the time a sleep overshoots is not
-    // added to every report and a busy wire carries exactly one report per latency.
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point end;
-    {
-        std::lock_guard guard(wireLock);  // events from the control thread share the wire
-        const Clock::time_point now = Clock::now();
-        const std::chrono::microseconds latency(us);
-        const Clock::time_point start = now <= wireFree + latency ? wireFree : now;
-        wireFree = start + latency;
-        end = wireFree;
+    std::lock_guard guard(wireLock);  // events from the control thread share the wire
+    // A report that follows the last one came that much later because this thread woke late for it:
+    // the server's own lateness is not charged to the link.
+    wireFree = std::max(ready - wireLate, wireFree) + std::chrono::microseconds(us);
+    if (end != nullptr) {
+        *end = wireFree;
     }
-    pollfd fd{stopFd.Get(), POLLIN, 0};
-    const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now());
-    if (remaining.count() <= 0) {
-        return ::ppoll(&fd, 1, &kNoWait, nullptr) == 0;
+    // The timer ends at an absolute time: how late this thread wakes is not added to the report, and
+    // the next report is measured from this one's end, not from the wake-up.
+    const itimerspec at{{0, 0}, MonotonicTime(wireFree)};
+    if (!wireTimer.Valid() || ::timerfd_settime(wireTimer.Get(), TFD_TIMER_ABSTIME, &at, nullptr) != 0) {
+        return false;
     }
-    const timespec wait{static_cast<time_t>(remaining.count() / 1000000000),
-                        static_cast<long>(remaining.count() % 1000000000)};
-    return ::ppoll(&fd, 1, &wait, nullptr) == 0;
+    pollfd fds[2] = {{stopFd.Get(), POLLIN, 0}, {wireTimer.Get(), POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (fds[0].revents != 0) {
+            return false;
+        }
+        if (fds[1].revents != 0) {
+            uint64_t expirations = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wireTimer.Get(), &expirations, sizeof expirations);
+            wireLate = Clock::now() - wireFree;
+            return true;
+        }
+    }
 }
 
-bool CVirtualServer::Impl::SendInput(ServedDevice* device, const Report& report) {
-    if (!Pause()) {
+bool CVirtualServer::Impl::SendInput(ServedDevice* device, const Report& report, Clock::time_point ready) {
+    if (!Transfer(ready)) {
         return false;
     }
     std::lock_guard guard(lock);
@@ -431,7 +455,7 @@ std::string CVirtualServer::Impl::Control(const std::string& line) {
     const Report event = {device->description->eventReportId, static_cast<uint8_t>(usage & 0xFF),
                           static_cast<uint8_t>(usage >> 8)};
     // Sent outside the lock: the report takes its time on the wire like every other.
-    return SendInput(device, event) ? "" : Failure(command.device + " is not plugged in");
+    return SendInput(device, event, Clock::now()) ? "" : Failure(command.device + " is not plugged in");
 }
 
 // Every command but event and profile; called under the lock.
@@ -497,6 +521,7 @@ CVirtualServer::CVirtualServer(Options options) : m_impl(std::make_unique<Impl>(
     }
     m_impl->stopFd = NewEventFd();
     m_impl->wakeFd = NewEventFd();
+    m_impl->wireTimer = CUniqueFd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
 }
 
 CVirtualServer::~CVirtualServer() {
@@ -555,7 +580,7 @@ bool CVirtualServer::Start(std::string* error) {
         return false;
     }
     std::string problem;
-    if (!s.stopFd.Valid() || !s.wakeFd.Valid()) {
+    if (!s.stopFd.Valid() || !s.wakeFd.Valid() || !s.wireTimer.Valid()) {
         problem = std::string("cannot create an event descriptor: ") + std::strerror(errno);
     } else if (MakeDirectories(s.options.dir, &problem) &&
                (s.options.logFile.empty() || s.log.Open(s.options.logFile, &problem))) {
