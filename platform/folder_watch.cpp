@@ -13,14 +13,6 @@ constexpr uint32_t kSelfChanges = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 // appearing and going could otherwise hold Arm for ever.
 constexpr int kMaxArmTries = 16;
 
-std::string Parent(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string Name(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -31,6 +23,14 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace
+
+std::string ParentFolder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 CFolderWatch::~CFolderWatch() {
     if (m_fd >= 0) {
@@ -74,11 +74,11 @@ bool CFolderWatch::Arm() {
             if (wd >= 0) {
                 break;
             }
-            if ((errno != ENOENT && errno != ENOTDIR) || Parent(path) == path) {
+            if ((errno != ENOENT && errno != ENOTDIR) || ParentFolder(path) == path) {
                 return false;
             }
             awaited = Name(path);
-            path = Parent(path);
+            path = ParentFolder(path);
         }
         if (awaited.empty() || !IsFolder(path + "/" + awaited)) {
             m_wd = wd;

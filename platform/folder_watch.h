@@ -4,6 +4,9 @@
 // appear, and the folder itself once it has. A folder that goes away is awaited again the same way.
 #include <string>
 
+// The folder path is in: "." for a bare name, "/" for an entry of the root (and for "/" itself).
+std::string ParentFolder(const std::string& path);
+
 class CFolderWatch {
 public:
     CFolderWatch() = default;
