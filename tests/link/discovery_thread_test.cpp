@@ -14,9 +14,9 @@
 
 namespace {
 constexpr int kReportLimitMs = 100;
-// The timed passes add the length of one pass (and the scheduler's delays) to their cycle: a change
-// that comes just after a listing is seen by the next pass.
-constexpr int kPassAllowanceMs = 25;
+// A timed pass comes a cycle after the last one ended: a change that comes just after a listing is
+// seen a cycle, a pass and the scheduler's delays later, which on a loaded machine can pass 100 ms.
+constexpr int kTimedLimitMs = 2 * kDiscoveryCycleMs;
 constexpr size_t kHeadsetSlot = 10;
 
 // Keeps the time each arrival or removal came.
@@ -156,5 +156,5 @@ TEST_P(DiscoveryThreadTest, OnlyTheTimedPassesLookWhileNothingChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Wakes, DiscoveryThreadTest,
     ::testing::Values(WakeCase{"Monitors", DiscoveryWake::Monitors, kReportLimitMs, 0},
-                      WakeCase{"Timer", DiscoveryWake::Timer, kReportLimitMs + kPassAllowanceMs, 1}),
+                      WakeCase{"Timer", DiscoveryWake::Timer, kTimedLimitMs, 1}),
     [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });

@@ -346,8 +346,10 @@ bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::time_point* 
     }
     std::lock_guard guard(wireLock);  // events from the control thread share the wire
     // A report that follows the last one came that much later because this thread woke late for it:
-    // the server's own lateness is not charged to the link.
-    wireFree = std::max(ready - wireLate, wireFree) + std::chrono::microseconds(us);
+    // the server's own lateness is not charged to the link. Up to an eighth of the latency: a server
+    // that wakes later than that is too loaded to stand for a device, and the figures may say so.
+    const std::chrono::microseconds latency(us);
+    wireFree = std::max(ready - std::min<Clock::duration>(wireLate, latency / 8), wireFree) + latency;
     if (end != nullptr) {
         *end = wireFree;
     }
