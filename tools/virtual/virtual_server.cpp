@@ -88,6 +88,21 @@ CUniqueFd NewEventFd() {
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the wire's timer
 
+// How long ago the client sent the datagram that msg received, from the time the kernel stamped on
+// it (the system clock); zero without a stamp.
+Clock::duration SentAgo(msghdr& msg) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec sent{};
+            std::memcpy(&sent, CMSG_DATA(c), sizeof sent);
+            const auto since = std::chrono::system_clock::now().time_since_epoch() -
+                               (std::chrono::seconds(sent.tv_sec) + std::chrono::nanoseconds(sent.tv_nsec));
+            return std::max<Clock::duration>(std::chrono::duration_cast<Clock::duration>(since), {});
+        }
+    }
+    return {};
+}
+
 timespec MonotonicTime(Clock::time_point at) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
     return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
@@ -148,10 +163,11 @@ struct CVirtualServer::Impl {
     void Receive(uint64_t connectionKey, short events);
     void AcceptControl();
     void ServeControl(uint64_t key, short events);
-    // The wire carries one report at a time: a report ready at `ready` starts then or when the wire is
-    // free, whichever is later, and takes the latency. Waits for its end (in *end when given); false
-    // when the server is stopping.
-    bool Transfer(Clock::time_point ready, Clock::time_point* end = nullptr);
+    // The wire carries one report at a time: a report handed over at `ready` starts then or when the
+    // wire is free, whichever is later, and takes the latency. `seenLate` is how long the report had
+    // waited before this thread saw it. Waits for the report's end (in *end when given); false when
+    // the server is stopping.
+    bool Transfer(Clock::time_point ready, Clock::duration seenLate = {}, Clock::time_point* end = nullptr);
     std::mutex wireLock;  // held while a report is on the wire: guards wireFree and wireTimer
     Clock::time_point wireFree{};  // when the last report has gone through
     CUniqueFd wireTimer;           // timerfd set to the end of the report on the wire
@@ -269,6 +285,9 @@ void CVirtualServer::Impl::Accept(uint64_t listenerKey) {
         }
         CUniqueFd fd(::accept4(device->listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (fd.Valid() && device->connections.size() < kMaxConnections) {
+            // Each report then carries when the client sent it (see SentAgo).
+            const int on = 1;
+            ::setsockopt(fd.Get(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
             device->connections.push_back(Connection{nextKey++, std::move(fd)});
         }
         return;
@@ -295,6 +314,7 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
     Report request;
     ServedDevice* target = nullptr;
     Clock::time_point received;
+    Clock::duration sentAgo{};
     {
         std::lock_guard guard(lock);
         size_t index = 0;
@@ -303,9 +323,14 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
         }
         auto& list = target->connections;
         uint8_t buffer[kMaxDatagram];
-        const ssize_t n = (events & POLLIN)
-                              ? ::recv(list[index].fd.Get(), buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC)
-                              : -1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec part{buffer, sizeof buffer};
+        msghdr msg{};
+        msg.msg_iov = &part;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        const ssize_t n = (events & POLLIN) ? ::recvmsg(list[index].fd.Get(), &msg, MSG_DONTWAIT | MSG_TRUNC) : -1;
         if (n < 0 && (events & POLLIN) && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
         }
@@ -316,11 +341,12 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
             return;
         }
         received = Clock::now();
+        sentAgo = SentAgo(msg);
         request.assign(buffer, buffer + std::min<size_t>(n, sizeof buffer));
         log.Received(request);
     }
     Clock::time_point requestEnd;
-    if (!Transfer(received, &requestEnd)) {
+    if (!Transfer(received, sentAgo, &requestEnd)) {
         return;
     }
     Report reply;
@@ -336,7 +362,7 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
     }
 }
 
-bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::time_point* end) {
+bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::duration seenLate, Clock::time_point* end) {
     const int us = std::min(options.latencyUs, kMaxLatencyUs);
     if (us <= 0) {
         if (end != nullptr) {
@@ -345,11 +371,13 @@ bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::time_point* 
         return true;
     }
     std::lock_guard guard(wireLock);  // events from the control thread share the wire
-    // A report that follows the last one came that much later because this thread woke late for it:
-    // the server's own lateness is not charged to the link. Up to an eighth of the latency: a server
-    // that wakes later than that is too loaded to stand for a device, and the figures may say so.
+    // The server's own lateness is not charged to the link: how long the report waited for this
+    // thread, and how late this thread woke at the end of the last report (a client that waited for
+    // that one sent this one that much later). Up to an eighth of the latency: a server later than
+    // that is too loaded to stand for a device, and the figures may say so.
     const std::chrono::microseconds latency(us);
-    wireFree = std::max(ready - std::min<Clock::duration>(wireLate, latency / 8), wireFree) + latency;
+    const Clock::duration credit = std::min<Clock::duration>(seenLate + wireLate, latency / 8);
+    wireFree = std::max(ready - credit, wireFree) + latency;
     if (end != nullptr) {
         *end = wireFree;
     }
