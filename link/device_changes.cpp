@@ -10,7 +10,8 @@
 #include "platform/text.h"
 #include "platform/tick.h"
 
-CDeviceChanges::CDeviceChanges(DiscoveryWake wake, int cycleMs) : m_cycleMs(cycleMs), m_virtualDir(VirtualDeviceDir()) {
+CDeviceChanges::CDeviceChanges(DiscoveryWake wake, int cycleMs)
+    : m_cycleMs(cycleMs), m_virtualDir(VirtualDeviceDir()) {
     if (wake == DiscoveryWake::Timer) {
         FallBack("monitors not wanted");
         return;
@@ -27,8 +28,8 @@ CDeviceChanges::CDeviceChanges(DiscoveryWake wake, int cycleMs) : m_cycleMs(cycl
 
 void CDeviceChanges::FallBack(const std::string& problem) {
     m_watching = false;
-    DebugLine(L"discovery: " + Utf8ToWide(problem) + L"; looking for devices every " + std::to_wstring(m_cycleMs) +
-              L" ms");
+    DebugLine(L"discovery: " + Utf8ToWide(problem) + L"; looking for devices every " +
+              std::to_wstring(m_cycleMs) + L" ms");
 }
 
 bool CDeviceChanges::Watching() const {

@@ -6,7 +6,10 @@
 #include "platform/debug.h"
 
 CDiscovery::CDiscovery(CSlotList& slots, IMessageTarget& target, DiscoveryWake wake)
-    : m_slots(slots), m_target(target), m_identityMessage(RegisterWindowMessage(kAppIdentity)), m_wake(wake) {}
+    : m_slots(slots),
+      m_target(target),
+      m_identityMessage(RegisterWindowMessage(kAppIdentity)),
+      m_wake(wake) {}
 
 CDiscovery::~CDiscovery() {
     Stop();

@@ -29,7 +29,8 @@ bool CHidrawMonitor::Open(std::string* problem) {
     m_monitor = m_udev != nullptr ? udev_monitor_new_from_netlink(m_udev, source) : nullptr;
     if (m_monitor == nullptr) {
         *problem = std::string("no ") + source + " monitor: " + std::strerror(errno);
-    } else if (const int error = udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr);
+    } else if (const int error =
+                   udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr);
                error < 0) {
         *problem = std::string("cannot filter the ") + source + " monitor: " + std::strerror(-error);
     } else if (const int error = udev_monitor_enable_receiving(m_monitor); error < 0) {
@@ -48,7 +49,8 @@ int CHidrawMonitor::Fd() const {
 bool CHidrawMonitor::TakeChanges() {
     bool any = false;
     while (m_monitor != nullptr) {
-        udev_device* device = udev_monitor_receive_device(m_monitor);  // never waits: the socket does not block
+        // Never waits: the monitor's socket does not block.
+        udev_device* device = udev_monitor_receive_device(m_monitor);
         if (device == nullptr) {
             break;
         }

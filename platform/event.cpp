@@ -26,8 +26,8 @@ void CEvent::Mark(bool set) {
     if (m_pollFd >= 0 && set != m_set) {
         uint64_t value = 1;
         // The counter moves between 0 and 1 only, so neither call can block or fail.
-        [[maybe_unused]] const ssize_t n = set ? write(m_pollFd, &value, sizeof value)
-                                               : read(m_pollFd, &value, sizeof value);
+        [[maybe_unused]] const ssize_t n =
+            set ? write(m_pollFd, &value, sizeof value) : read(m_pollFd, &value, sizeof value);
     }
     m_set = set;
 }

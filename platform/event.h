@@ -32,7 +32,7 @@ public:
     int PollFd();
 
 private:
-    bool TryConsume();  // caller holds the shared lock
+    bool TryConsume();    // caller holds the shared lock
     void Mark(bool set);  // sets or clears m_set and the poll descriptor; caller holds the shared lock
 
     const bool m_manualReset;

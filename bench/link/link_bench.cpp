@@ -80,7 +80,8 @@ void BM_LightFrame510Wired(benchmark::State& state) {
         return;
     }
     std::vector<uint8_t> frame(510, 0x40);
-    Measure(state, "frames/s", 20, [&] { return link.SendLightFrame(frame.data(), frame.size()) == LINK_OK; });
+    Measure(state, "frames/s", 20,
+            [&] { return link.SendLightFrame(frame.data(), frame.size()) == LINK_OK; });
 }
 }  // namespace
 

@@ -153,8 +153,9 @@ TEST_P(DiscoveryThreadTest, OnlyTheTimedPassesLookWhileNothingChanges) {
     EXPECT_LT(GetTickCount64() - stopping, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wakes, DiscoveryThreadTest,
-    ::testing::Values(WakeCase{"Monitors", DiscoveryWake::Monitors, kReportLimitMs, 0},
-                      WakeCase{"Timer", DiscoveryWake::Timer, kTimedLimitMs, 1}),
-    [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wakes, DiscoveryThreadTest,
+                         ::testing::Values(WakeCase{"Monitors", DiscoveryWake::Monitors, kReportLimitMs, 0},
+                                           WakeCase{"Timer", DiscoveryWake::Timer, kTimedLimitMs, 1}),
+                         [](const ::testing::TestParamInfo<WakeCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -29,7 +29,8 @@ TEST_F(FolderWatchTest, EveryKindOfEntryChangeIsReportedOnce) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"create", [&] { Touch(Folder() / "a.hid.tmp"); }},
         {"rename into place", [&] { fs::rename(Folder() / "a.hid.tmp", Folder() / "a.hid"); }},
-        {"move in from elsewhere", [&] {
+        {"move in from elsewhere",
+         [&] {
              Touch(m_root.Path() / "b.hid");
              fs::rename(m_root.Path() / "b.hid", Folder() / "b.hid");
          }},

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "link/virtual_wire.h"
-#include "tests/virtual/command_request.h"
 #include "tests/support/temp_dir.h"
+#include "tests/virtual/command_request.h"
 #include "tools/virtual/device_description.h"
 
 namespace fs = std::filesystem;

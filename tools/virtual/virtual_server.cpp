@@ -168,7 +168,7 @@ struct CVirtualServer::Impl {
     // waited before this thread saw it. Waits for the report's end (in *end when given); false when
     // the server is stopping.
     bool Transfer(Clock::time_point ready, Clock::duration seenLate = {}, Clock::time_point* end = nullptr);
-    std::mutex wireLock;  // held while a report is on the wire: guards wireFree and wireTimer
+    std::mutex wireLock;           // held while a report is on the wire: guards wireFree and wireTimer
     Clock::time_point wireFree{};  // when the last report has gone through
     CUniqueFd wireTimer;           // timerfd set to the end of the report on the wire
     Clock::duration wireLate{};    // how late this thread woke at the end of the last report
@@ -330,7 +330,8 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
         msg.msg_iovlen = 1;
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
-        const ssize_t n = (events & POLLIN) ? ::recvmsg(list[index].fd.Get(), &msg, MSG_DONTWAIT | MSG_TRUNC) : -1;
+        const ssize_t n =
+            (events & POLLIN) ? ::recvmsg(list[index].fd.Get(), &msg, MSG_DONTWAIT | MSG_TRUNC) : -1;
         if (n < 0 && (events & POLLIN) && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
         }
@@ -362,7 +363,8 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
     }
 }
 
-bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::duration seenLate, Clock::time_point* end) {
+bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::duration seenLate,
+                                    Clock::time_point* end) {
     const int us = std::min(options.latencyUs, kMaxLatencyUs);
     if (us <= 0) {
         if (end != nullptr) {
