@@ -18,8 +18,12 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPP/
 
 GENERATOR=""
 command -v ninja >/dev/null 2>&1 && GENERATOR="-G Ninja"
+# The address tree is built with clang: its UBSan shares ASan's runtime and writes to the log folder,
+# where GCC's separate libubsan prints to stderr only.
+COMPILERS=""
+[ "$KIND" = address ] && COMPILERS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
 cmake -S "$ROOT" -B "$ROOT/$BUILD" $GENERATOR -DCMAKE_BUILD_TYPE=Debug -DPX300_SANITIZE="$KIND" \
-    -DPX300_BUILD_BENCH=OFF
+    -DPX300_BUILD_BENCH=OFF $COMPILERS
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 
