@@ -2,10 +2,12 @@
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz install clean
+.PHONY: all deps configure build run test bench fuzz asan tsan install clean
 
 all: build
 
@@ -36,8 +38,16 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The whole suite under AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer, each
+# in its own tree; any report fails the target.
+asan: deps
+	@tools/sanitize.sh $(ASAN_BUILD) address $(JOBS)
+
+tsan: deps
+	@tools/sanitize.sh $(TSAN_BUILD) thread $(JOBS)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -9,10 +9,7 @@ constexpr const wchar_t* kDefaultLightFile = L"default_light.json";
 
 CZanithKindDevice::CZanithKindDevice() = default;
 
-CZanithKindDevice::~CZanithKindDevice() {
-    // The threads call the kind's own operations and use its profile: they end before either goes.
-    Shutdown();
-}
+CZanithKindDevice::~CZanithKindDevice() = default;
 
 std::unique_ptr<CBasicProfiledata> CZanithKindDevice::MakeProfile() const {
     return std::make_unique<CBasicProfiledata>();

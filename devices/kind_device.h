@@ -7,6 +7,8 @@
 #include "config/basic_profiledata.h"
 #include "devices/usb_device.h"
 
+// The threads call the kind's own operations and use its profile, so each kind's destructor calls
+// Shutdown() first: a thread that ran on into a base destructor would reach the base's operations.
 class CZanithKindDevice : public CZanithUSBDevice {
 public:
     CZanithKindDevice();

@@ -22,6 +22,7 @@
 #include "ui/modal_hook.h"
 #include "ui/notifications.h"
 #include "ui/qt_text.h"
+#include "ui/thread_handover.h"
 
 namespace {
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -51,25 +52,33 @@ struct Mailbox {
     std::set<uint32_t> allowed;
 };
 
-class MessageEvent : public QEvent {
+// An event that any thread posts to the receiver: taken over where it is handled, or where Qt drops
+// it unhandled.
+class QueuedEvent : public QEvent {
+public:
+    using QEvent::QEvent;
+    ~QueuedEvent() override { TakeOver(this); }
+};
+
+class MessageEvent : public QueuedEvent {
 public:
     MessageEvent(uint32_t msg, WPARAM wParam, LPARAM lParam)
-        : QEvent(kPostedType), msg(msg), wParam(wParam), lParam(lParam) {}
+        : QueuedEvent(kPostedType), msg(msg), wParam(wParam), lParam(lParam) {}
     uint32_t msg;
     WPARAM wParam;
     LPARAM lParam;
 };
 
-class SendEvent : public QEvent {
+class SendEvent : public QueuedEvent {
 public:
     explicit SendEvent(std::shared_ptr<PendingSend> pending)
-        : QEvent(kSentType), pending(std::move(pending)) {}
+        : QueuedEvent(kSentType), pending(std::move(pending)) {}
     std::shared_ptr<PendingSend> pending;
 };
 
-class CallEvent : public QEvent {
+class CallEvent : public QueuedEvent {
 public:
-    explicit CallEvent(std::function<void()> call) : QEvent(kCallType), call(std::move(call)) {}
+    explicit CallEvent(std::function<void()> call) : QueuedEvent(kCallType), call(std::move(call)) {}
     std::function<void()> call;
 };
 
@@ -83,6 +92,12 @@ public:
     void Detach() {
         m_window = nullptr;
         QCoreApplication::removePostedEvents(this);
+    }
+
+    // Queues an event from any thread; the caller holds the mailbox lock.
+    void Post(QueuedEvent* e) {
+        HandOver(e);
+        QCoreApplication::postEvent(this, e);
     }
 
 private:
@@ -110,6 +125,7 @@ struct CWindowUI::Impl {
 };
 
 bool MessageReceiver::event(QEvent* e) {
+    TakeOver(e);
     if (e->type() != kPostedType && e->type() != kSentType && e->type() != kCallType) {
         return QObject::event(e);
     }
@@ -460,7 +476,7 @@ bool CWindowUI::PostMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     if (m_impl->mailbox->receiver == nullptr) {
         return false;
     }
-    QCoreApplication::postEvent(m_impl->mailbox->receiver, new MessageEvent(msg, wParam, lParam));
+    m_impl->mailbox->receiver->Post(new MessageEvent(msg, wParam, lParam));
     return true;
 }
 
@@ -469,7 +485,7 @@ bool CWindowUI::PostCall(std::function<void()> call) {
     if (m_impl->mailbox->receiver == nullptr || !call) {
         return false;
     }
-    QCoreApplication::postEvent(m_impl->mailbox->receiver, new CallEvent(std::move(call)));
+    m_impl->mailbox->receiver->Post(new CallEvent(std::move(call)));
     return true;
 }
 
@@ -487,7 +503,7 @@ LRESULT CWindowUI::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         m_impl->mailbox->pending.push_back(pending);
-        QCoreApplication::postEvent(m_impl->mailbox->receiver, new SendEvent(pending));
+        m_impl->mailbox->receiver->Post(new SendEvent(pending));
     }
     // Set when handled or when the window closes. A worker thread also stops waiting when it is told
     // to stop: the thread stopping it may be this window's own UI thread. Giving up marks the message

@@ -6,6 +6,7 @@
 
 class CZanithHS6533Device final : public CZanithKindDevice {
 public:
+    ~CZanithHS6533Device() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithHS6533Device"; }
 
 protected:

@@ -6,6 +6,7 @@
 
 class CZanithKeyboardDevice final : public CZanithKindDevice {
 public:
+    ~CZanithKeyboardDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
 

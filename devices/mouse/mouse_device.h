@@ -6,6 +6,7 @@
 
 class CZanithMouseDevice final : public CZanithKindDevice {
 public:
+    ~CZanithMouseDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
 

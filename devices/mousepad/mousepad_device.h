@@ -5,5 +5,6 @@
 
 class CZanithMousePadDevice final : public CZanithKindDevice {
 public:
+    ~CZanithMousePadDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithMousePadDevice"; }
 };

@@ -36,7 +36,9 @@ protected:
     }
 
     // Starts px300ctl listen with the test folder as its runtime folder; returns once it has its
-    // signals blocked, so a signal from now on ends it the way it means to end.
+    // signals blocked, so a signal from now on ends it the way it means to end. The child must run
+    // px300ctl by then: before its exec it may have every signal blocked for a moment (a sanitizer's
+    // fork does that), and a signal that lands then ends it as this test program would end.
     void StartListen() {
         m_listen = fork();
         if (m_listen == 0) {
@@ -47,12 +49,13 @@ protected:
             execl(PX300_BINARY_DIR "/tools/px300ctl/px300ctl", "px300ctl", "listen", nullptr);
             _exit(127);
         }
-        const std::string status = "/proc/" + std::to_string(m_listen) + "/status";
+        const std::string proc = "/proc/" + std::to_string(m_listen);
         const unsigned long long both = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
         for (int i = 0; i < 1000; ++i) {
-            const std::string text = ReadFile(status);
+            const std::string text = ReadFile(proc + "/status");
             const size_t at = text.find("SigBlk:");
-            if (at != std::string::npos && (std::stoull(text.substr(at + 7), nullptr, 16) & both) == both) {
+            if (ReadFile(proc + "/comm") == "px300ctl\n" && at != std::string::npos &&
+                (std::stoull(text.substr(at + 7), nullptr, 16) & both) == both) {
                 return;
             }
             SleepMs(10);
