@@ -128,7 +128,7 @@ TEST(LightModes, CommonTypesRoundTripPerKind) {
     EXPECT_EQ(CommonLightType(3, 9), std::nullopt);
     EXPECT_EQ(CommonLightType(0, 2), std::nullopt);
     EXPECT_EQ(ModeOfCommonType(8, 0), std::nullopt);
-    // The spec's example: a mouse in mode 9 turns a keyboard to 28 and a pad to 8.
+    // A mouse in mode 9 (off) turns a keyboard to 28 and a pad to 8.
     const int off = *CommonLightType(2, 9);
     EXPECT_EQ(ModeOfCommonType(1, off), 28);
     EXPECT_EQ(ModeOfCommonType(3, off), 8);
