@@ -34,6 +34,9 @@ int IndexAfter(std::wstring_view name, std::wstring_view prefix) {
 }  // namespace
 
 void CZanithMouseDevice::ShowStageRows() {
+    if (FindSubControl(L"DPI_layout_0") == nullptr) {
+        return;  // no page (px300ctl): nothing to show, and the profile is left to the caller's thread
+    }
     const std::vector<DpiStage> stages = GetStages();
     const int32_t current = CurrentStage();
     for (int i = 0; i < static_cast<int>(kMouseStageCount); ++i) {
@@ -70,6 +73,9 @@ void CZanithMouseDevice::ShowStageRow(int index, const std::vector<DpiStage>& st
 }
 
 void CZanithMouseDevice::ShowPollingRate() {
+    if (FindSubControl(L"polling_rate_option_0") == nullptr) {
+        return;
+    }
     const uint16_t rate = ClampReportRate(GetSystemStages()[2] >> 16);
     if (auto* option = FindSubControlAs<COptionUI>(this, Named(L"polling_rate_option_", rate))) {
         option->Selected(true, false);
