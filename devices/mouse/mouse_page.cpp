@@ -10,8 +10,9 @@
 #include "ui/progress.h"
 
 namespace {
-constexpr wchar_t kCurrentThumb[] = L"Control/SliderBar1_Thumb.png";
-constexpr wchar_t kOtherThumb[] = L"Control/SliderBar2_Thumb.png";
+// The current stage's thumb is lit, the others grey.
+constexpr wchar_t kCurrentThumb[] = L"#FF00E5FF";
+constexpr wchar_t kOtherThumb[] = L"#FF808890";
 
 std::wstring Named(std::wstring_view prefix, int index) {
     return std::wstring(prefix) + std::to_wstring(index);
@@ -52,7 +53,7 @@ void CZanithMouseDevice::ShowStageRow(int index, const std::vector<DpiStage>& st
         slider->SetMinValue(0);
         slider->SetMaxValue(scale.steps > 0 ? scale.steps : std::max<int>(stage.x, 1));
         slider->SetValue(stage.x);
-        slider->SetAttribute(L"thumbimage", isCurrent ? kCurrentThumb : kOtherThumb);
+        slider->SetAttribute(L"thumbcolor", isCurrent ? kCurrentThumb : kOtherThumb);
     }
     if (auto* edit = FindSubControlAs<CEditUI>(this, Named(L"DPI_edit_", index))) {
         edit->SetText(std::to_wstring(DpiOfSteps(scale, stage.x)));
