@@ -114,8 +114,8 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
         RunLightCommand(provider, args, std::move(done));
         return;
     }
-    if (IsMouseDpiCommand(args)) {
-        RunMouseDpiCommand(provider, args, std::move(done));
+    if (IsMouseCommand(args)) {
+        RunMouseCommand(provider, args, std::move(done));
         return;
     }
     if (IsEffectCommand(args)) {

@@ -2,7 +2,8 @@
 // in-process with 1 ms per report: the page's whole change (profile saved, block built and written) and
 // the block's write alone, on the cable and through the receiver. "ratio" is the wall time over the
 // protocol minimum: the packets the write needs (through the receiver each command is preceded by the
-// presence question), each a report out and one back at 1 ms.
+// presence question), each a report out and one back at 1 ms; "ratio_with_pause" counts the link's fixed
+// 10 ms pause before EndTransfer into the minimum.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 namespace {
 constexpr int kLatencyUs = 1000;
 constexpr double kPacketMs = 2.0 * kLatencyUs / 1000.0;
+constexpr double kEndPauseMs = 10.0;  // the link waits this long before EndTransfer
 
 struct VirtualMouse {
     explicit VirtualMouse(bool receiver) {
@@ -88,6 +90,9 @@ void Change(benchmark::State& state, bool receiver, bool wholeChange) {
     state.counters["minimum_ms"] = packets * kPacketMs;
     state.counters["ratio"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * packets * kPacketMs / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_with_pause"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * (packets * kPacketMs + kEndPauseMs) / 1000.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

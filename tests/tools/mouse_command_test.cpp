@@ -124,3 +124,26 @@ TEST_F(MouseCommand, BadDpiArgumentsWriteNothing) {
     }
     EXPECT_EQ(Memory(), before);
 }
+
+TEST_F(MouseCommand, StagePathsGoThroughTheStageRules) {
+    Serve(MouseSensor::OneSlope);
+    ASSERT_EQ(Ctl("device mouse set DPIStages.StageActive=2").status, 0);
+    // The current stage stays on; the refusal is told and the mouse keeps it.
+    const CtlRun off = Ctl("device mouse set 'DPIStages.StageDPIs[2].StageActive=0'");
+    EXPECT_EQ(off.status, 1);
+    EXPECT_NE(off.err.find("refused"), std::string::npos) << off.err;
+    EXPECT_EQ(Memory()[14 + 2 * 9], 1);
+    // Out of range for the page: nothing is stored.
+    for (const char* args : {"device mouse set DPIStages.StageActive=5", "device mouse set 'DPIStages.StageDPIs[1].StageColorR=256'",
+                             "device mouse set 'DPIStages.StageDPIs[0].StageActive=2'"}) {
+        EXPECT_EQ(Ctl(args).status, 2) << args;
+    }
+    // A polling index the page does not offer selects the first; a colour channel keeps the others.
+    ASSERT_EQ(Ctl("device mouse set ReportStages.StageActive=9 'DPIStages.StageDPIs[1].StageColorB=0x44'").status, 0);
+    const std::vector<uint8_t> memory = Memory();
+    EXPECT_EQ(memory, Implied());
+    EXPECT_EQ(memory[11], 0);
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 14 + 9 + 6, memory.begin() + 14 + 18),
+              (std::vector<uint8_t>{0x00, 0xFF, 0x44}));
+    EXPECT_EQ(memory[12], 2);
+}
