@@ -37,8 +37,10 @@ CMouseProfiledata* CZanithMouseDevice::MouseProfile() {
 }
 
 void CZanithMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
-    m_screenWidth = width;
-    m_screenHeight = height;
+    if (width > 0 && height > 0) {  // a screen not found leaves the default
+        m_screenWidth = width;
+        m_screenHeight = height;
+    }
 }
 
 // --- reading and writing the mouse ---
@@ -139,12 +141,7 @@ int CZanithMouseDevice::StoreSettings() {
     if (LightModes().empty()) {
         LoadDefaults();
     }
-    MouseSettings settings;
-    settings.stages = profile->ReadDpiStages();
-    settings.currentStage = profile->GetActiveStage();
-    settings.system = profile->ReadMouseSystem();
-    settings.light = profile->HasLightInfo() ? profile->ReadLightInfo() : CurrentLightParams();
-    settings.corrections = profile->ReadCorrections();
+    MouseSettings settings = profile->ReadMouseSettings(CurrentLightParams());
     settings.screenWidth = m_screenWidth;
     settings.screenHeight = m_screenHeight;
     const MouseBlock block = EncodeMouseBlock(settings, LightModes());

@@ -4,18 +4,44 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 
 #include "devices/device_factory.h"
 #include "devices/direct_host.h"
 #include "devices/mouse/mouse_device.h"
 #include "link/hid_path.h"
 #include "platform/text.h"
+#include "platform/tick.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
 
 namespace {
+
+// A host whose posted calls wait until the test thread runs them, as the window's UI thread would.
+class QueuedHost : public IDeviceHost {
+public:
+    void PostToUi(std::function<void()> call) override {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+    }
+    LRESULT SendToMain(uint32_t, WPARAM, LPARAM) override { return 0; }
+    void RunPosted() {
+        std::vector<std::function<void()>> calls;
+        {
+            std::lock_guard lock(m_mutex);
+            calls.swap(m_calls);
+        }
+        for (auto& call : calls) {
+            call();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_calls;
+};
 
 class MouseOnVirtual : public ::testing::Test {
 protected:
@@ -53,13 +79,7 @@ protected:
     // The block the mouse's profile implies, as the encoder builds it.
     MouseBlock Implied(CZanithMouseDevice& mouse) {
         auto& profile = static_cast<CMouseProfiledata&>(mouse.Profile());
-        MouseSettings s;
-        s.stages = profile.ReadDpiStages();
-        s.currentStage = profile.GetActiveStage();
-        s.system = profile.ReadMouseSystem();
-        s.light = profile.ReadLightInfo();
-        s.corrections = profile.ReadCorrections();
-        return EncodeMouseBlock(s, mouse.LightModes());
+        return EncodeMouseBlock(profile.ReadMouseSettings({}), mouse.LightModes());
     }
 
     // Command ids of the packets the host sent, in order ("> 04 00 00 ID ..." lines of the report log).
@@ -204,4 +224,29 @@ TEST_F(MouseOnVirtual, ReadingBackTakesTheLightAndTheCurrentStage) {
     mouse->RefreshFromDevice();
     mouse->WaitIdle(15000);
     EXPECT_EQ(mouse->CurrentStage(), 3);
+}
+
+TEST_F(MouseOnVirtual, TheMousesStageButtonMovesTheCurrentStage) {
+    Serve();
+    auto mouse = Open(false);
+    QueuedHost ui;
+    mouse->SetHost(&ui);
+    const VirtualDeviceDescription* d = FindVirtualDevice("mouse");
+    const std::wstring node = Utf8ToWide(m_dir.Str() + "/mouse-if1.sock");
+    ASSERT_TRUE(mouse->OpenListening(FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, 3), false));
+    // Profile 0, stage 3; the server takes the listening connection in its own time, so the event is sent again.
+    bool moved = false;
+    for (int i = 0; i < 200 && !moved; ++i) {
+        m_server->Control("event mouse 0x1130");
+        SleepMs(10);
+        ui.RunPosted();
+        moved = mouse->CurrentStage() == 3;
+    }
+    EXPECT_TRUE(moved);
+    // A stage the mouse does not have changes nothing.
+    m_server->Control("event mouse 0x1190");
+    SleepMs(50);
+    ui.RunPosted();
+    EXPECT_EQ(mouse->CurrentStage(), 3);
+    mouse->Shutdown();
 }

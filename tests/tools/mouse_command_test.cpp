@@ -46,16 +46,10 @@ protected:
         }
         CMouseProfiledata profile;
         EXPECT_TRUE(profile.LoadDocument(Utf8ToWide(file.string()))) << file;
-        MouseSettings s;
-        s.stages = profile.ReadDpiStages();
-        s.currentStage = profile.GetActiveStage();
-        s.system = profile.ReadMouseSystem();
-        s.light = profile.ReadLightInfo();
-        s.corrections = profile.ReadCorrections();
         const Json::Value lights = LoadJsonFile(Utf8ToWide(PX300_SOURCE_DIR "/DefaultData/default_light.json"));
         const std::vector<BuiltInLightMode> modes = FitBuiltInLightModes(
             ReadBuiltInLightModes(lights, kDeviceOptionTable[0].defaultsIndex), FirstUserMode(LightKind::Mouse));
-        const MouseBlock block = EncodeMouseBlock(s, modes);
+        const MouseBlock block = EncodeMouseBlock(profile.ReadMouseSettings({}), modes);
         return {block.begin(), block.begin() + kMouseBlockWritten};
     }
 
