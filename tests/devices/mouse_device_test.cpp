@@ -3,7 +3,6 @@
 // command and the stop at an absent mouse; the information block and button table; reading back.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <mutex>
 
 #include "devices/device_factory.h"
@@ -13,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/tick.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/report_log.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
@@ -82,21 +82,6 @@ protected:
         return EncodeMouseBlock(profile.ReadMouseSettings({}), mouse.LightModes());
     }
 
-    // Command ids of the packets the host sent, in order ("> 04 00 00 ID ..." lines of the report log).
-    std::vector<int> SentCommands() {
-        std::ifstream in(m_log);
-        std::vector<int> ids;
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("> ", 0) == 0) {
-                const std::vector<uint8_t> bytes = ParseDump(line.substr(2));
-                if (bytes.size() > 3) {
-                    ids.push_back(bytes[3]);
-                }
-            }
-        }
-        return ids;
-    }
-
     TempDir m_dir;
     std::string m_log = m_dir.Str() + "/reports.log";
     std::unique_ptr<CVirtualServer> m_server;
@@ -139,11 +124,11 @@ TEST_F(MouseOnVirtual, StageChangesLeaveTheImpliedBlockInTheMouse) {
 TEST_F(MouseOnVirtual, ThroughTheReceiverEveryCommandIsPrecededByThePresenceQuestion) {
     Serve();
     auto mouse = Open(true);
-    const size_t before = SentCommands().size();
+    const size_t before = SentCommandIds(m_log).size();
     // Query, begin, query, write (66 bytes in 24-byte chunks: 3 packets), query, end.
     ASSERT_EQ(mouse->StoreSettings(), 1);
     ASSERT_TRUE(mouse->WaitIdle(15000));
-    const std::vector<int> sent = SentCommands();
+    const std::vector<int> sent = SentCommandIds(m_log);
     EXPECT_EQ(std::vector<int>(sent.begin() + static_cast<long>(before), sent.end()),
               (std::vector<int>{0xAA, 1, 0xAA, 6, 6, 6, 0xAA, 2}));
 }

@@ -5,21 +5,11 @@
 #include <set>
 
 #include "config/light_tables.h"
+#include "tests/devices/test_lights.h"
 
 namespace {
-LightInfoRecord Light(uint8_t multi, uint8_t direction) {
-    LightInfoRecord light{};
-    light.brightness = 4;  // level 255
-    light.direction = direction;
-    light.multiColor = multi;
-    light.red = 10;
-    light.green = 20;
-    light.blue = 30;
-    return light;
-}
-
 LightEntry Wheel(uint32_t at, uint8_t level) {
-    return {kColourWheel[at][0], kColourWheel[at][1], kColourWheel[at][2], level};
+    return At(kColourWheel[at], level);
 }
 }  // namespace
 
