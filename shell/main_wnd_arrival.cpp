@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "devices/device_factory.h"
-#include "devices/mouse/mouse_device.h"
 #include "devices/usb_device.h"
 #include "link/connected_devices.h"
 #include "platform/debug.h"
@@ -12,7 +11,6 @@
 #include "shell/main_wnd.h"
 #include "ui/dialog_builder.h"
 #include "ui/layouts.h"
-#include "ui/screen.h"
 
 namespace {
 constexpr const wchar_t* kPowerPanelLayout = L"XML\\CustomControlXML\\MpDevicePower.xml";
@@ -119,10 +117,6 @@ CZanithUSBDevice* CMainWnd::CreateDevice(const DeviceIdentity& identity, uint16_
     device->SetHost(this);
     ConfigureDevice(*device, row, identity);
     device->SetPowerPanel(power);
-    if (auto* mouse = dynamic_cast<CZanithMouseDevice*>(device); mouse != nullptr) {
-        const UiRect screen = ScreenRectAt({0, 0});  // the primary screen's size goes into the mouse's block
-        mouse->SetScreenSize(static_cast<uint16_t>(screen.Width()), static_cast<uint16_t>(screen.Height()));
-    }
     device->BindLayout();
     device->SetHostLighting(m_hostLighting);
 

@@ -7,6 +7,7 @@
 #include "config/json_file.h"
 #include "config/light_tables.h"
 #include "config/mouse_profiledata.h"
+#include "config/mouse_screen.h"
 #include "config/mouse_settings_block.h"
 #include "ctl_run.h"
 #include "link/device_tables.h"
@@ -140,4 +141,14 @@ TEST_F(MouseCommand, StagePathsGoThroughTheStageRules) {
     EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 14 + 9 + 6, memory.begin() + 14 + 18),
               (std::vector<uint8_t>{0x00, 0xFF, 0x44}));
     EXPECT_EQ(memory[12], 2);
+}
+
+TEST_F(MouseCommand, TheBlockCarriesTheScreenSizePx300Kept) {
+    Serve(MouseSensor::OneSlope);
+    setenv("XDG_CONFIG_HOME", (m_data.Str() + "/cfg").c_str(), 1);  // the store px300ctl reads
+    CRegistryStore store;
+    KeepScreenSize(store, 2560, 1440);
+    ASSERT_EQ(Ctl("device mouse dpi 0 800").status, 0);
+    const std::vector<uint8_t> memory = Memory();
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 60, memory.begin() + 64), (std::vector<uint8_t>{0x00, 0x0A, 0xA0, 0x05}));
 }
