@@ -5,8 +5,11 @@
 #include "platform/app_identity.h"
 #include "platform/debug.h"
 
-CDiscovery::CDiscovery(CSlotList& slots, IMessageTarget& target)
-    : m_slots(slots), m_target(target), m_identityMessage(RegisterWindowMessage(kAppIdentity)) {}
+CDiscovery::CDiscovery(CSlotList& slots, IMessageTarget& target, DiscoveryWake wake)
+    : m_slots(slots),
+      m_target(target),
+      m_identityMessage(RegisterWindowMessage(kAppIdentity)),
+      m_wake(wake) {}
 
 CDiscovery::~CDiscovery() {
     Stop();
@@ -23,18 +26,24 @@ bool CDiscovery::Stop(int timeoutMs) {
 }
 
 void CDiscovery::Run(const ThreadParam& param) {
-    for (;;) {
-        if (param.stopEvent->Wait(1)) {
-            DebugLine(L"抓取设备线程设定退出");
-            return;
-        }
+    CDeviceChanges changes(m_wake, kDiscoveryCycleMs);  // before the first pass: no change falls between
+    const int stopFd = param.stopEvent->PollFd();
+    int retries = 0;
+    while (!param.stopEvent->IsSet()) {
         ScanOnce();
-        param.stopEvent->Wait(kDiscoveryCycleMs);  // the next pass sees a stop at once
+        const bool retry = m_retryWanted && retries < kDiscoveryRetries;
+        const auto wake = changes.Wait(stopFd, retry ? kDiscoveryCycleMs : kWaitInfinite);
+        if (wake == CDeviceChanges::Wake::Stopped) {
+            break;
+        }
+        retries = wake == CDeviceChanges::Wake::Changed ? 0 : retries + 1;
     }
+    DebugLine(L"抓取设备线程设定退出");
 }
 
 bool CDiscovery::ScanOnce() {
     bool listed = true;
+    m_retryWanted = false;
     if (m_slots.AnyFree()) {
         listed = m_scanner.EnumerateInterfaces();
         if (listed) {
@@ -48,6 +57,7 @@ bool CDiscovery::ScanOnce() {
         m_scanner.FreePathList();
     }
     CheckLiveness();
+    m_retryWanted = m_retryWanted || !listed;
     return listed;
 }
 
@@ -76,6 +86,8 @@ void CDiscovery::Scan() {
             continue;  // gone since the listing
         }
         if (!m_scanner.Open(path, true, false, true, false)) {
+            // Access comes with a udev event (a rule applied, a replug); anything else may pass soon.
+            m_retryWanted = m_retryWanted || !m_scanner.LastOpenDenied();
             if (m_scanner.LastOpenDenied() && m_deniedReported.insert(path).second) {
                 DebugLine(L"discovery: no access to " + path +
                           L" (install the udev rule 70-px300.rules, then replug the device)");

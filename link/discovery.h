@@ -1,13 +1,16 @@
 #pragma once
-// The discovery thread: while a connection slot is free it lists the HID interfaces every 100 ms,
-// fills free slots with the supported ones and tells the message target (3090 arrived, 3091 removed,
-// both sent synchronously); it posts the identity message once after its first scan, and checks the
-// connected slots' interfaces are still there on every pass.
+// The discovery thread: it lists the HID interfaces when it starts and whenever udev reports a hidraw
+// change or the virtual-device folder changes (or, where those cannot be watched, every 100 ms), fills
+// free slots with the supported ones and tells the message target (3090 arrived, 3091 removed, both
+// sent synchronously); it posts the identity message once after its first scan, and checks the
+// connected slots' interfaces are still there on every pass. Between passes it sleeps until one of
+// those changes or its stop event.
 #include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
 
+#include "link/device_changes.h"
 #include "link/hid_channel.h"
 #include "link/slot_list.h"
 #include "platform/event.h"
@@ -17,11 +20,13 @@
 constexpr uint32_t WM_DEVICE_ARRIVED = 3090;  // wParam = slot index
 constexpr uint32_t WM_DEVICE_REMOVED = 3091;  // wParam = slot index
 constexpr int kDiscoveryCycleMs = 100;
+// A pass that could not list the interfaces or open a candidate is tried again this many cycles.
+constexpr int kDiscoveryRetries = 10;
 
 class CDiscovery {
 public:
-    // slots and target must outlive the discovery.
-    CDiscovery(CSlotList& slots, IMessageTarget& target);
+    // slots and target must outlive the discovery. wake chooses how the thread learns of changes.
+    CDiscovery(CSlotList& slots, IMessageTarget& target, DiscoveryWake wake = DiscoveryWake::Monitors);
     ~CDiscovery();  // Stop()
     CDiscovery(const CDiscovery&) = delete;
     CDiscovery& operator=(const CDiscovery&) = delete;
@@ -50,6 +55,8 @@ private:
     CSlotList& m_slots;
     IMessageTarget& m_target;
     const uint32_t m_identityMessage;
+    const DiscoveryWake m_wake;
+    bool m_retryWanted = false;  // the last pass could not list or open everything
     CHidChannel m_scanner;
     CWorkerThread m_thread{L"discovery"};
     bool m_firstScanDone = false;

@@ -1,5 +1,8 @@
 #include "platform/event.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,17 +16,41 @@ std::condition_variable g_changed;
 
 CEvent::CEvent(bool manualReset, bool initiallySet) : m_manualReset(manualReset), m_set(initiallySet) {}
 
+CEvent::~CEvent() {
+    if (m_pollFd >= 0) {
+        close(m_pollFd);
+    }
+}
+
+void CEvent::Mark(bool set) {
+    if (m_pollFd >= 0 && set != m_set) {
+        uint64_t value = 1;
+        // The counter moves between 0 and 1 only, so neither call can block or fail.
+        [[maybe_unused]] const ssize_t n =
+            set ? write(m_pollFd, &value, sizeof value) : read(m_pollFd, &value, sizeof value);
+    }
+    m_set = set;
+}
+
 void CEvent::Set() {
     {
         std::lock_guard lock(g_mutex);
-        m_set = true;
+        Mark(true);
     }
     g_changed.notify_all();
 }
 
 void CEvent::Reset() {
     std::lock_guard lock(g_mutex);
-    m_set = false;
+    Mark(false);
+}
+
+int CEvent::PollFd() {
+    std::lock_guard lock(g_mutex);
+    if (m_pollFd < 0) {
+        m_pollFd = eventfd(m_set ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    return m_pollFd;
 }
 
 bool CEvent::IsSet() const {
@@ -36,7 +63,7 @@ bool CEvent::TryConsume() {
         return false;
     }
     if (!m_manualReset) {
-        m_set = false;
+        Mark(false);
     }
     return true;
 }

@@ -1,18 +1,15 @@
 #include "platform/local_follower.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
-namespace {
-// Whether cancelFd becomes readable within timeoutMs.
-bool CancelledWithin(int cancelFd, int timeoutMs) {
-    pollfd p{cancelFd, POLLIN, 0};
-    return poll(&p, 1, timeoutMs) > 0;
-}
+#include "platform/folder_watch.h"
 
+namespace {
 // Hands over the frames of one connection until it ends (false) or cancelFd is readable (true).
 bool FollowConnection(int fd, int cancelFd, const std::function<void(const LocalFrame&)>& onFrame) {
     std::vector<uint8_t> buffer;
@@ -36,19 +33,37 @@ bool FollowConnection(int fd, int cancelFd, const std::function<void(const Local
         }
     }
 }
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
 }  // namespace
 
 void FollowLocalBroadcasts(const std::string& path, int cancelFd,
                            const std::function<void(const LocalFrame&)>& onFrame) {
+    CFolderWatch folder;  // opened before the first try: a program that starts after it is seen
+    const bool watching = folder.Open(ParentFolder(path));
+    int retries = 0;
     for (;;) {
-        const int fd = ConnectLocalEndpoint(path);
-        bool cancelled = false;
-        if (fd >= 0) {
-            cancelled = FollowConnection(fd, cancelFd, onFrame);
+        if (const int fd = ConnectLocalEndpoint(path); fd >= 0) {
+            const bool cancelled = FollowConnection(fd, cancelFd, onFrame);
             close(fd);
+            if (cancelled) {
+                return;
+            }
+            retries = 0;
         }
-        if (cancelled || CancelledWithin(cancelFd, kFollowRetryMs)) {
+        const bool retry = !watching || !folder.Watching() || (Exists(path) && retries < kFollowRetries);
+        pollfd fds[2] = {{cancelFd, POLLIN, 0}, {folder.Fd(), POLLIN, 0}};
+        const int n = poll(fds, 2, retry ? kFollowRetryMs : -1);
+        if (n > 0 && fds[0].revents != 0) {
             return;
+        }
+        if (n > 0 && fds[1].revents != 0 && folder.TakeChanges()) {
+            retries = 0;
+        } else if (n == 0) {
+            ++retries;
         }
     }
 }

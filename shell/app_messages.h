@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The interface language changed (wParam: the language index); the main window applies it and
+// passes it on to its open dialogs, which repaint.
+constexpr uint32_t kWmLanguageChanged = 3089;
+
 struct AppMessages {
     uint32_t identity = 0;  // single instance, first scan, bring to front
     uint32_t guid15 = 0;    // exchanged with companion processes

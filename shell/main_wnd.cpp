@@ -51,6 +51,7 @@ std::wstring CMainWnd::GetSkinFile() const {
 void CMainWnd::InitWindow() {
     DebugLine(L"InitWindow");
     CResourceManager::Instance().LoadLanguage(L"lan_cn.xml");
+    AddSkinReceiver(this);
     SetIcon(kTrayImage);
     m_tray.Create(this, kTrayImage, kAppIdentity);
 }
@@ -153,10 +154,6 @@ void CMainWnd::SetPreviewFlags(bool on) {
             device->SetPreview(on);
         }
     }
-}
-
-void CMainWnd::CloseChildWindows() {
-    // The settings, about, colour and sound-lighting windows come with their features.
 }
 
 void CMainWnd::ShowNoDeviceHint() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "config/profile_records.h"
@@ -17,12 +18,15 @@
 #include "shell/app_messages.h"
 #include "shell/device_option_ui.h"
 #include "shell/language.h"
+#include "shell/skin_observer.h"
 #include "shell/sync_lighting.h"
 #include "ui/menu.h"
 #include "ui/power_events.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
 
+class CAboutWnd;
+class CColorSelectWnd;
 class CZanithUSBDevice;
 
 constexpr int kWorkerSlots = 20;
@@ -32,7 +36,6 @@ constexpr uint32_t kTimerTrayMenu = 1032;
 constexpr uint32_t kTimerProfileSwitch = 1055;
 constexpr uint32_t kTimerGameLighting = 1066;
 constexpr uint32_t kWmShowProgress = 3072;
-constexpr uint32_t kWmLanguageChanged = 3089;
 constexpr uint32_t kWmOpenSettings = 3093;
 constexpr uint32_t kWmClearUpdateMark = 3094;
 constexpr uint32_t kWmDeviceStatus = 3329;
@@ -45,7 +48,7 @@ constexpr WPARAM kPowerResume = CPowerEvents::kResume;
 // The four device lists, by kind.
 enum DeviceListKind { LIST_PADS = 0, LIST_MICE = 1, LIST_KEYBOARDS = 2, LIST_HEADSETS = 3 };
 
-class CMainWnd : public CWindowUI, public IDeviceHost {
+class CMainWnd : public CWindowUI, public IDeviceHost, public SkinReceiver {
 public:
     CMainWnd(CLanguageSettings& language, const AppMessages& messages);
     ~CMainWnd() override;
@@ -62,6 +65,15 @@ public:
     LRESULT SendToMain(uint32_t msg, WPARAM wParam, LPARAM lParam) override {
         return SendMessage(msg, wParam, lParam);
     }
+
+    // The skin frame's choice: the background of "root" becomes the colour or the image.
+    int Receive(SkinChangedParam param) override;
+    // Opens the palette window modal over this window at its scale with the colour; the colour the
+    // person chose with "okbtn", or nullopt (closed otherwise, or a palette window is open already).
+    std::optional<UiColor> PickColour(UiColor current);
+    // The open palette and about windows, or null.
+    CColorSelectWnd* ColourWindow() const { return m_colourWnd; }
+    CAboutWnd* AboutWindow() const { return m_aboutWnd; }
 
     const CSlotList& Slots() const { return m_slots; }
     bool HostLighting() const { return m_hostLighting; }
@@ -120,6 +132,10 @@ private:
     void SetStatusPaused(bool on);
     void SetPreviewFlags(bool on);
     void CloseChildWindows();
+    // Hands a message on to the open palette and about windows.
+    void ForwardToDialogs(uint32_t msg, WPARAM wParam, LPARAM lParam);
+    void OnSkinButton(TNotifyUI& msg);
+    void OnAboutMenu();
     void StopWorkers();
 
     // Features of later work: the notifications they own reach these, which do nothing yet.
@@ -132,13 +148,11 @@ private:
     void OnEqualiserCommand(TNotifyUI&) {}
     void OnSoundLightingCommand(TNotifyUI&) {}
     void OnColourChanged(TNotifyUI& msg);
-    void OnSkinButton(TNotifyUI&) {}
     void OnSettingsButton(TNotifyUI&) {}
     void OnSystemSettings(TNotifyUI&) {}
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
-    void OnAboutMenu() {}
     void OnSettingsMenu() {}
     void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}
@@ -177,4 +191,6 @@ private:
     bool m_editingEnabled = false;
     bool m_displayChanged = false;
     int m_scale = 96;
+    CColorSelectWnd* m_colourWnd = nullptr;  // open palette window
+    CAboutWnd* m_aboutWnd = nullptr;         // open about window
 };

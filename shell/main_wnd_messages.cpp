@@ -31,6 +31,7 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         ShowWindow(false);
         StopWorkers();
         m_tray.Delete();
+        ReleaseSkinObserver();
         CUiApplication::PostQuitMessage(0);
         return 0;
     }
@@ -71,6 +72,7 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
             return 0;
         case kWmLanguageChanged:
             m_language.ApplyLanguage(static_cast<size_t>(wParam));
+            ForwardToDialogs(msg, wParam, lParam);
             return 0;
         case kWmOpenSettings:
             OnSettingsMenu();

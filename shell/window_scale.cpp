@@ -1,9 +1,20 @@
 #include "shell/window_scale.h"
 
+#include "platform/debug.h"
+#include "ui/paint_manager.h"
+
 int MainWindowDpi(UiSize monitor) {
     return monitor.cx > 1500 && monitor.cy > 960 ? 144 : 96;
 }
 
 UiSize MainWindowSize(int dpi) {
     return UiSize{kMainWidth96 * dpi / 96, kMainHeight96 * dpi / 96};
+}
+
+int DialogDpi(int requested, std::wstring_view rejectLine) {
+    if (CPaintManagerUI::IsValidDPI(requested)) {
+        return requested;
+    }
+    DebugLine(rejectLine);
+    return 96;
 }

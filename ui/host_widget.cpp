@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 
@@ -59,6 +60,9 @@ CHostWidget::CHostWidget(CWindowUI& window, CPaintManagerUI& manager, QWidget* p
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (QScreen* start = screen()) {
+        m_screenDpi = qRound(start->logicalDotsPerInch());
+    }
 }
 
 void CHostWidget::Detach() {
@@ -79,7 +83,26 @@ bool CHostWidget::event(QEvent* event) {
         }
         return true;
     }
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        OnScreenChanged();
+    }
     return QWidget::event(event);
+}
+
+void CHostWidget::OnScreenChanged() {
+    QScreen* now = screen();
+    const int oldDpi = m_screenDpi;
+    m_screenDpi = now != nullptr ? qRound(now->logicalDotsPerInch()) : 0;
+    if (m_window != nullptr && oldDpi != 0 && m_screenDpi != 0 && m_screenDpi != oldDpi) {
+        // The window's size at the new screen's DPI, where it stands now.
+        const int dpi = m_screenDpi;
+        const int current = m_manager != nullptr ? m_manager->GetDPI() : 96;
+        const QRect frame = frameGeometry();
+        const UiRect suggested{frame.left(), frame.top(), frame.left() + frame.width() * dpi / current,
+                               frame.top() + frame.height() * dpi / current};
+        m_window->DispatchMessage(kWmDpiChanged, static_cast<WPARAM>(dpi),
+                                  reinterpret_cast<LPARAM>(&suggested));
+    }
 }
 
 void CHostWidget::paintEvent(QPaintEvent* event) {

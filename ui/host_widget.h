@@ -30,9 +30,12 @@ protected:
 
 private:
     bool InCaption(QPoint pt) const;
+    // Sends kWmDpiChanged when the window's new screen has another logical DPI.
+    void OnScreenChanged();
 
     CWindowUI* m_window;
     CPaintManagerUI* m_manager;
+    int m_screenDpi = 0;  // logical DPI of the screen the window was last on
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none).

@@ -17,6 +17,7 @@ constexpr uint32_t kWmLButtonUp = 0x0202;
 constexpr uint32_t kWmLButtonDblClk = 0x0203;
 constexpr uint32_t kWmRButtonUp = 0x0205;
 constexpr uint32_t kWmMButtonUp = 0x0208;
+constexpr uint32_t kWmDpiChanged = 0x02E0;  // wParam: the new DPI; lParam: const UiRect* suggested window
 constexpr uint32_t kWmMouseHover = 0x02A1;
 constexpr uint32_t kWmMouseLeave = 0x02A3;
 constexpr uint32_t kWmUser = 0x0400;

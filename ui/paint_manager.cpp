@@ -96,7 +96,7 @@ void CPaintManagerUI::UnloadPrivateFont(int handle) {
 }
 
 bool CPaintManagerUI::IsValidDPI(int dpi) {
-    return dpi == 96 || dpi == 120 || dpi == 144 || dpi == 168 || dpi == 192;
+    return dpi == 48 || dpi == 72 || dpi == 96 || dpi == 120 || dpi == 144 || dpi == 168 || dpi == 192;
 }
 
 bool CPaintManagerUI::SetAllDPI(int dpi) {

@@ -47,7 +47,7 @@ public:
     static int LoadPrivateFont(const std::wstring& path);
     static void UnloadPrivateFont(int handle);
 
-    // Accepted scales: 96, 120, 144, 168 and 192 DPI.
+    // Accepted scales: 48, 72, 96, 120, 144, 168 and 192 DPI.
     static bool IsValidDPI(int dpi);
     // Sets the scale of every live window; false (and nothing changes) for a rejected value.
     static bool SetAllDPI(int dpi);

@@ -19,6 +19,7 @@
 #include "ui/host_widget.h"
 #include "ui/image_cache.h"
 #include "ui/messages.h"
+#include "ui/modal_hook.h"
 #include "ui/notifications.h"
 #include "ui/qt_text.h"
 
@@ -240,6 +241,11 @@ int CWindowUI::ShowModal() {
     QEventLoop loop;
     m_impl->modal = &loop;
     const std::shared_ptr<bool> alive = m_impl->alive;
+    QTimer::singleShot(0, m_impl->receiver.get(), [this, alive] {
+        if (*alive && IsWindow()) {
+            RunModalHook(*this);
+        }
+    });
     const int code = loop.exec();
     if (*alive) {
         m_impl->modal = nullptr;

@@ -10,7 +10,8 @@
 // message still waits gives up with 0, and that message is never handled; once the handler runs,
 // the sender waits for it to return (its arguments may point into the sender's stack), so a handler
 // never waits for its own sender's thread to end. The toolkit itself delivers
-// kWmTimer (window timers), kWmSize, kWmActivate, kWmMouseHover/kWmMouseLeave, kWmKeyDown, kWmClose
+// kWmTimer (window timers), kWmSize, kWmActivate, kWmMouseHover/kWmMouseLeave, kWmKeyDown, kWmDpiChanged
+// (the window moved to a screen of another DPI), kWmClose
 // (wParam = the close code; handled keeps the window) and kWmDestroy (ui/messages.h).
 //
 // Lifetime: Create builds the tree and a hidden native window; Close (or kWmClose) ends it: windows

@@ -1,8 +1,11 @@
 // Command-link throughput against px300-virtual in-process: logged exchanges per second (wired and
 // receiver), 510-byte light frames per second (wired), with and without a 1 ms report latency, and
-// the CPU time each costs (cpu_time column; real_time is the wall clock).
+// the CPU time each costs (cpu_time column; real_time is the wall clock). With a latency,
+// share_of_limit is the rate over the most the wire allows: an exchange is two reports (request and
+// reply), a 510-byte frame ten exchanges.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -33,6 +36,25 @@ struct VirtualKeyboard {
     std::unique_ptr<CVirtualServer> server;
 };
 
+// Runs step for every iteration, then sets the rate counter and, with a latency, the share of the
+// most that reportsEach reports a step allow. False when a step failed.
+template <class Step>
+void Measure(benchmark::State& state, const char* name, int reportsEach, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!step()) {
+            state.SkipWithError("the link failed");
+            return;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters[name] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    if (const int64_t latencyUs = state.range(0); latencyUs > 0 && seconds > 0) {
+        const double limit = 1e6 / (static_cast<double>(latencyUs) * reportsEach);
+        state.counters["share_of_limit"] = state.iterations() / seconds / limit;
+    }
+}
+
 void Exchanges(benchmark::State& state, bool receiver) {
     VirtualKeyboard device(static_cast<int>(state.range(0)));
     CCommandLink link;
@@ -40,13 +62,7 @@ void Exchanges(benchmark::State& state, bool receiver) {
         state.SkipWithError("cannot open the virtual keyboard");
         return;
     }
-    for (auto _ : state) {
-        if (link.BeginTransfer() != LINK_OK) {
-            state.SkipWithError("exchange failed");
-            break;
-        }
-    }
-    state.counters["exchanges/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    Measure(state, "exchanges/s", 2, [&] { return link.BeginTransfer() == LINK_OK; });
 }
 
 void BM_ExchangeWired(benchmark::State& state) {
@@ -64,13 +80,8 @@ void BM_LightFrame510Wired(benchmark::State& state) {
         return;
     }
     std::vector<uint8_t> frame(510, 0x40);
-    for (auto _ : state) {
-        if (link.SendLightFrame(frame.data(), frame.size()) != LINK_OK) {
-            state.SkipWithError("light frame failed");
-            break;
-        }
-    }
-    state.counters["frames/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    Measure(state, "frames/s", 20,
+            [&] { return link.SendLightFrame(frame.data(), frame.size()) == LINK_OK; });
 }
 }  // namespace
 

@@ -180,8 +180,11 @@ TEST_F(DiscoveryTest, ThreadPostsIdentityOnceAndEndsOnItsStopEvent) {
     ASSERT_NO_FATAL_FAILURE(Serve({"keyboard"}));
     CEvent stop(true, true);  // set before start: Start resets it
     ASSERT_TRUE(m_discovery.Start(stop));
-    for (int i = 0; i < 200 && m_discovery.ScanCount() < 3; ++i)
+    // Each new file in the folder wakes the thread for another pass.
+    for (int i = 0; i < 200 && m_discovery.ScanCount() < 3; ++i) {
+        std::ofstream(m_dir.Path() / ("stray" + std::to_string(i)));
         SleepMs(10);
+    }
     EXPECT_GE(m_discovery.ScanCount(), 3u);
     EXPECT_TRUE(m_discovery.Stop(1000));
     EXPECT_EQ(m_target.Count(m_identity), 1u);

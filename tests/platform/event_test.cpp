@@ -1,6 +1,7 @@
 #include "platform/event.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <thread>
 
@@ -45,5 +46,50 @@ TEST(Event, SetFromAnotherThreadWakesAnUnboundedWait) {
         b.Set();
     });
     EXPECT_EQ(CEvent::WaitAny({&a, &b}, kWaitInfinite), 1);
+    setter.join();
+}
+
+namespace {
+bool Readable(int fd, int timeoutMs = 0) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, timeoutMs) == 1;
+}
+}  // namespace
+
+TEST(Event, PollFdIsReadableExactlyWhileTheEventIsSet) {
+    struct Case {
+        bool manualReset;
+        bool initiallySet;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "manual " << c.manualReset << ", set " << c.initiallySet);
+        CEvent ev(c.manualReset, c.initiallySet);
+        const int fd = ev.PollFd();
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(ev.PollFd(), fd);  // one descriptor for the event's life
+        EXPECT_EQ(Readable(fd), c.initiallySet);
+        ev.Set();
+        ev.Set();  // a second Set leaves one readable state, not two
+        EXPECT_TRUE(Readable(fd));
+        EXPECT_TRUE(Readable(fd));  // polling consumes nothing
+        EXPECT_TRUE(ev.Wait(0));
+        EXPECT_EQ(Readable(fd), c.manualReset);  // an auto-reset event was taken by the wait
+        ev.Reset();
+        EXPECT_FALSE(Readable(fd));
+        ev.Reset();
+        EXPECT_FALSE(Readable(fd));
+        ev.Set();
+        EXPECT_TRUE(Readable(fd));
+    }
+}
+
+TEST(Event, SetFromAnotherThreadWakesAPollOnItsFd) {
+    CEvent stop(true, false);
+    const int fd = stop.PollFd();
+    std::thread setter([&] {
+        SleepMs(20);
+        stop.Set();
+    });
+    EXPECT_TRUE(Readable(fd, 5000));
     setter.join();
 }

@@ -2,6 +2,8 @@
 // stores in the profile and the device, and the same-mode control across devices.
 #include <Qt>
 
+#include <functional>
+
 #include "config/basic_profiledata.h"
 #include "devices/light_control_ui.h"
 #include "main_window_fixture.h"
@@ -26,6 +28,16 @@ protected:
         }
         m_window->ShowDeviceItem(m_window->ItemOfOptionRow(row), true, true);
         return m_window->CurrentDevice() == Device(row) ? Device(row) : nullptr;
+    }
+    // The mouse's page over the whole set, its light state changed first as from outside the panel.
+    CZanithUSBDevice* MouseWith(const std::function<void(LightInfoRecord&)>& change) {
+        CZanithUSBDevice* mouse = Open(kMouseRow);
+        if (mouse != nullptr) {
+            LightInfoRecord light = mouse->CurrentLightParams();
+            change(light);
+            mouse->TakeLightState(light);
+        }
+        return mouse;
     }
     // The light state in the device's profile file.
     static LightInfoRecord Stored(CZanithUSBDevice* device) {
@@ -68,14 +80,13 @@ TEST_F(LightingPanelTest, ThePanelShowsTheProfilesStateAndTheModeList) {
 }
 
 TEST_F(LightingPanelTest, ColourEditsClampEmptyAndStoreOneChannel) {
-    CZanithUSBDevice* mouse = Open(kMouseRow);
+    CZanithUSBDevice* mouse = MouseWith([](LightInfoRecord& light) {
+        light.mode = 2;  // breathing: colour enabled
+        light.red = 10;
+        light.blue = 30;
+        light.multiColor = 1;
+    });
     ASSERT_NE(mouse, nullptr);
-    LightInfoRecord start = mouse->CurrentLightParams();
-    start.mode = 2;  // breathing: colour enabled
-    start.red = 10;
-    start.blue = 30;
-    start.multiColor = 1;
-    mouse->TakeLightState(start);
 
     ASSERT_TRUE(Confirm(mouse, L"deng_edit_G", L"300"));
     EXPECT_EQ(PanelControl(mouse, L"deng_edit_G")->GetText(), L"255");
@@ -95,12 +106,11 @@ TEST_F(LightingPanelTest, ColourEditsClampEmptyAndStoreOneChannel) {
 }
 
 TEST_F(LightingPanelTest, APresetColourReplacesTheColourAndClearsMultiColour) {
-    CZanithUSBDevice* mouse = Open(kMouseRow);
+    CZanithUSBDevice* mouse = MouseWith([](LightInfoRecord& light) {
+        light.mode = 2;  // breathing: colour enabled
+        light.multiColor = 1;
+    });
     ASSERT_NE(mouse, nullptr);
-    LightInfoRecord start = mouse->CurrentLightParams();
-    start.mode = 2;  // breathing: colour enabled
-    start.multiColor = 1;
-    mouse->TakeLightState(start);
     ASSERT_EQ(mouse->LightPanel()->GetMultiColor(), 1);
 
     CUiPerson person(*m_window);
@@ -131,12 +141,11 @@ TEST_F(LightingPanelTest, PickingAModeStoresItAndAppliesItsLayout) {
 }
 
 TEST_F(LightingPanelTest, DirectionOptionsStoreTheirSide) {
-    CZanithUSBDevice* mouse = Open(kMouseRow);
+    CZanithUSBDevice* mouse = MouseWith([](LightInfoRecord& light) {
+        light.mode = 0;  // wave: direction enabled
+        light.direction = 0;
+    });
     ASSERT_NE(mouse, nullptr);
-    LightInfoRecord start = mouse->CurrentLightParams();
-    start.mode = 0;  // wave: direction enabled
-    start.direction = 0;
-    mouse->TakeLightState(start);
     auto* right = dynamic_cast<COptionUI*>(PanelControl(mouse, L"deng_FXR_check"));
     ASSERT_NE(right, nullptr);
     EXPECT_TRUE(right->IsSelected());
@@ -198,11 +207,8 @@ TEST_F(LightingPanelTest, SameModeCarriesTheCommonTypeToEveryDevice) {
 }
 
 TEST_F(LightingPanelTest, SameModeShowsOnlyWithAnotherDeviceShown) {
-    CZanithUSBDevice* mouse = Open(kMouseRow);
+    CZanithUSBDevice* mouse = MouseWith([](LightInfoRecord& light) { light.mode = 2; });  // offers same-mode
     ASSERT_NE(mouse, nullptr);
-    LightInfoRecord light = mouse->CurrentLightParams();
-    light.mode = 2;  // breathing offers same-mode
-    mouse->TakeLightState(light);
     CControlUI* sameMode = PanelControl(mouse, L"deng_same_mode");
     EXPECT_TRUE(sameMode->IsVisible());
     for (int row : {kPadRow, kKeyboardRow, kHeadsetRow}) {

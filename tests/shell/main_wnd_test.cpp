@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "config/ini_file.h"
 #include "link/hid_nodes.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
 #include "platform/text.h"
 #include "platform/tick.h"
+#include "shell/about_wnd.h"
+#include "shell/color_select_wnd.h"
+#include "shell/skin_frame.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
 #include "ui/application.h"
 #include "ui/control.h"
 #include "ui/messages.h"
+#include "ui/modal_hook.h"
 #include "ui_person.h"
 
 namespace {
@@ -21,6 +26,7 @@ class MainWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestApplication();
+        ClearQuitRequest();  // the window of the test before posted it
         setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
         setenv("PX300_VIRTUAL_DIR", m_virtual.Str().c_str(), 1);
         SetHidSysfsRoot(m_sysfs.Str());
@@ -110,4 +116,74 @@ TEST_F(MainWndTest, ExitClosesTheWindowAndStopsDiscovery) {
     EXPECT_EQ(capture.Count(L"同步灯光线程设定退出"), 1u);
     // One outcome line per started worker: discovery and the synchronised lighting.
     EXPECT_EQ(capture.Count(L"所有对象处于激发状态"), 2u);
+}
+
+TEST_F(MainWndTest, SkinFrameChangesTheBackgroundAndResetKeepsTheDefault) {
+    setenv("XDG_DATA_HOME", m_config.Str().c_str(), 1);
+    // The identity message raised the window (its top-most flag on and off); the activations that
+    // brings arrive late and would take the focus from a frame opened at once.
+    for (int i = 0; i < 20; ++i) {
+        CUiApplication::DoEvents(10);
+        SleepMs(10);
+    }
+    CUiPerson person(m_window);
+    ASSERT_TRUE(person.Click(L"skinbtn"));
+    CSkinFrame* frame = CSkinFrame::Current();
+    ASSERT_NE(frame, nullptr);
+    CUiPerson inFrame(*frame);
+    ASSERT_TRUE(inFrame.Click(L"skin_color"));
+    ASSERT_TRUE(inFrame.Click(L"skin_color_btn"));
+    CControlUI* root = m_window.FindControl(L"root");
+    EXPECT_EQ(root->GetBkColor(), 0xFF0E1014u);
+    EXPECT_EQ(root->GetBkImage(), L"");
+    ASSERT_TRUE(inFrame.Click(L"skin_reset"));
+    EXPECT_EQ(root->GetBkColor(), 0u);
+    EXPECT_EQ(root->GetBkImage(), L"common/background.png");
+    const std::wstring ini = (m_config.Path() / "Plemix PX-300 Device" / "main.ini").wstring();
+    EXPECT_EQ(ReadIniString(ini, L"SKINIMAGE", L"FLAGS"), L"0");
+    EXPECT_EQ(ReadIniString(ini, L"SKINIMAGE", L"IMAGE"), L"common/background.png");
+    // The frame goes when it loses the focus.
+    frame->DispatchMessage(kWmActivate, 0, 0);
+    EXPECT_TRUE(WaitFor([] { return CSkinFrame::Current() == nullptr; }));
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(MainWndTest, AboutMenuOpensOneAboutWindowWithTheVersion) {
+    MenuCmdUI about;
+    about.name = L"about_menu";
+    std::wstring version;
+    int opened = 0;
+    SetModalHook([&](CWindowUI& window) {
+        ++opened;
+        version = window.FindControl(L"software_ver_label")->GetText();
+        EXPECT_EQ(m_window.AboutWindow(), &window);
+        m_window.SendMessage(kWmMenuClick, 0, reinterpret_cast<LPARAM>(&about));  // one is open: nothing
+        CUiPerson(window).Click(L"closebtn");
+    });
+    m_window.SendMessage(kWmMenuClick, 0, reinterpret_cast<LPARAM>(&about));
+    SetModalHook(nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(version, L"Software version: V1.0.0.0");
+    EXPECT_EQ(m_window.AboutWindow(), nullptr);
+}
+
+TEST_F(MainWndTest, PaletteGivesTheChosenColourAndOnlyOneOpens) {
+    setenv("XDG_DATA_HOME", m_config.Str().c_str(), 1);
+    std::optional<UiColor> second = 1;
+    SetModalHook([&](CWindowUI& window) {
+        EXPECT_EQ(m_window.ColourWindow(), &window);
+        second = m_window.PickColour(0xFF000000);
+        CUiPerson person(window);
+        person.Click(L"color_option_6");
+        person.Click(L"okbtn");
+    });
+    EXPECT_EQ(m_window.PickColour(0xFF123456), 0xFF00FF00u);
+    SetModalHook(nullptr);
+    EXPECT_EQ(second, std::nullopt);
+    EXPECT_EQ(m_window.ColourWindow(), nullptr);
+    // Hiding the main window closes an open palette with no choice.
+    SetModalHook([&](CWindowUI&) { CUiPerson(m_window).Click(L"closebtn"); });
+    EXPECT_EQ(m_window.PickColour(0xFF123456), std::nullopt);
+    SetModalHook(nullptr);
+    unsetenv("XDG_DATA_HOME");
 }

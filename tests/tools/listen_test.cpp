@@ -11,6 +11,7 @@
 #include "platform/app_identity.h"
 #include "platform/local_broadcast.h"
 #include "platform/local_endpoint.h"
+#include "platform/local_follower.h"
 #include "platform/tick.h"
 #include "tests/support/temp_dir.h"
 
@@ -103,6 +104,19 @@ TEST_F(ListenTest, PrintsEachBroadcastAndFollowsTheProgramAcrossARestart) {
     ASSERT_TRUE(BroadcastMessage(lights, 1, 1));
     expected += kLights + " 1 1\n";
     EXPECT_TRUE(OutputBecomes(expected)) << ReadFile(m_out);
+    EXPECT_EQ(EndListen(SIGTERM), 0);
+}
+
+TEST_F(ListenTest, AProgramThatStartsIsFollowedWithoutWaitingForARetry) {
+    StartListen();
+    SleepMs(100);  // it has found nobody and waits
+    const uint64_t start = GetTickCount64();
+    CLocalEndpoint program;
+    ASSERT_TRUE(program.Start(m_path, [](const LocalFrame&) {}));
+    ASSERT_TRUE(BroadcastMessage(RegisterWindowMessage(kLightsMessage), 1, 1));
+    EXPECT_TRUE(OutputBecomes(kLights + " 1 1\n")) << ReadFile(m_out);
+    // The endpoint's socket file appearing wakes it: no retry period passes first.
+    EXPECT_LT(GetTickCount64() - start, static_cast<uint64_t>(kFollowRetryMs) / 2);
     EXPECT_EQ(EndListen(SIGTERM), 0);
 }
 

@@ -121,10 +121,10 @@ TEST(Layout, AHigherScaleEnlargesSizesAndTheWindow) {
     EXPECT_EQ(second.PaintManager().GetDPI(), 120);
     CUiApplication::DoEvents();
     EXPECT_EQ(second.PaintManager().GetClientSize().cx, 400);
-    for (int dpi : {96, 120, 144, 168, 192}) {
+    for (int dpi : {48, 72, 96, 120, 144, 168, 192}) {
         EXPECT_TRUE(CPaintManagerUI::IsValidDPI(dpi)) << dpi;
     }
-    for (int dpi : {0, -96, 95, 100, 240}) {
+    for (int dpi : {0, -96, 47, 95, 97, 100, 240}) {
         EXPECT_FALSE(CPaintManagerUI::IsValidDPI(dpi)) << dpi;
     }
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/combo.h"
 #include "ui/control.h"
@@ -39,6 +40,11 @@ CUiApplication& TestApplication() {
     // Never destroyed: Qt's own globals may be gone when static destructors run at exit.
     static CUiApplication* app = new CUiApplication(argc, argv);
     return *app;
+}
+
+void ClearQuitRequest() {
+    QTimer::singleShot(0, [] { CUiApplication::PostQuitMessage(0); });
+    CUiApplication::MessageLoop();
 }
 
 CControlUI* CUiPerson::Find(std::wstring_view name) {

@@ -12,6 +12,9 @@ class CControlUI;
 
 // The process's toolkit application, created on first use (offscreen in tests).
 CUiApplication& TestApplication();
+// A window that posted the quit message (the main window when it closes) leaves every later modal
+// loop ending at once; this runs the message loop once so that the request is used up.
+void ClearQuitRequest();
 
 class CUiPerson {
 public:

@@ -6,16 +6,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/virtual_wire.h"
-#include "tests/virtual/command_request.h"
 #include "tests/support/temp_dir.h"
+#include "tests/virtual/command_request.h"
 #include "tools/virtual/device_description.h"
 
 namespace fs = std::filesystem;
@@ -362,6 +364,43 @@ TEST_F(ServerTest, TheLongestLatencyStillDeliversReports) {
     ASSERT_TRUE(client.Connected());
     ASSERT_EQ(m_server->Control("event keyboard 0xe9"), "");
     EXPECT_EQ(client.Receive(), Bytes({3, 0xE9, 0x00}));
+}
+
+TEST_F(ServerTest, EachReportHoldsTheWireForTheLatencyOneAfterTheOther) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kLatencyMs = 40;
+    const auto since = [](Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    StartServer({"keyboard"}, kLatencyMs * 1000);
+    Client client(Socket("keyboard-if1"));
+    ASSERT_TRUE(client.Connected());
+    // Three requests at once: each request and each reply takes the wire in turn.
+    const Clock::time_point sent = Clock::now();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(client.Send(CommandRequest(1)));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(client.Receive().size(), 64u) << i;
+        EXPECT_GE(since(sent), 2 * kLatencyMs * i) << i;
+    }
+    // A request that comes after the wire stood idle starts when it comes: the pause is not taken back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyMs / 2));
+    const Clock::time_point again = Clock::now();
+    ASSERT_TRUE(client.Send(CommandRequest(1)));
+    ASSERT_EQ(client.Receive().size(), 64u);
+    EXPECT_GE(since(again), 2 * kLatencyMs - kLatencyMs / 4);  // less only by how late the server woke
+}
+
+TEST_F(ServerTest, StoppingEndsAReportOnTheWire) {
+    StartServer({"keyboard"}, 1000000);
+    Client client(Socket("keyboard-if1"));
+    ASSERT_TRUE(client.Send(CommandRequest(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the request is on the wire
+    const auto start = std::chrono::steady_clock::now();
+    m_server.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(client.Closed());
 }
 
 TEST(VirtualServerAdd, RefusesUnknownAndRepeatedWords) {

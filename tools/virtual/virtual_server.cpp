@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +29,6 @@ constexpr size_t kMaxDatagram = 4096;
 constexpr size_t kMaxConnections = 32;         // per interface
 constexpr size_t kMaxControlConnections = 16;  // waiting for their command
 constexpr int kMaxLatencyUs = 1000000;
-constexpr timespec kNoWait{0, 0};
 constexpr mode_t kDirMode = 0700;
 
 struct Connection {
@@ -88,6 +88,28 @@ CUniqueFd NewEventFd() {
     return CUniqueFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
 }
 
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the wire's timer
+
+// How long ago the client sent the datagram that msg received, from the time the kernel stamped on
+// it (the system clock); zero without a stamp.
+Clock::duration SentAgo(msghdr& msg) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec sent{};
+            std::memcpy(&sent, CMSG_DATA(c), sizeof sent);
+            const auto since = std::chrono::system_clock::now().time_since_epoch() -
+                               (std::chrono::seconds(sent.tv_sec) + std::chrono::nanoseconds(sent.tv_nsec));
+            return std::max<Clock::duration>(std::chrono::duration_cast<Clock::duration>(since), {});
+        }
+    }
+    return {};
+}
+
+timespec MonotonicTime(Clock::time_point at) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
 std::string Failure(const std::string& message) {
     return "error: " + message;
 }
@@ -143,10 +165,16 @@ struct CVirtualServer::Impl {
     void Receive(uint64_t connectionKey, short events);
     void AcceptControl();
     void ServeControl(uint64_t key, short events);
-    bool Pause();
-    std::mutex wireLock;
-    std::chrono::steady_clock::time_point wireFree{};  // when the last report has gone through
-    bool SendInput(ServedDevice* device, const Report& report);
+    // The wire carries one report at a time: a report handed over at `ready` starts then or when the
+    // wire is free, whichever is later, and takes the latency. `seenLate` is how long the report had
+    // waited before this thread saw it. Waits for the report's end (in *end when given); false when
+    // the server is stopping.
+    bool Transfer(Clock::time_point ready, Clock::duration seenLate = {}, Clock::time_point* end = nullptr);
+    std::mutex wireLock;           // held while a report is on the wire: guards wireFree and wireTimer
+    Clock::time_point wireFree{};  // when the last report has gone through
+    CUniqueFd wireTimer;           // timerfd set to the end of the report on the wire
+    Clock::duration wireLate{};    // how late this thread woke at the end of the last report
+    bool SendInput(ServedDevice* device, const Report& report, Clock::time_point ready);
     std::string Control(const std::string& line);
     std::string Run(const ControlCommand& command, ServedDevice* device);
 };
@@ -259,6 +287,9 @@ void CVirtualServer::Impl::Accept(uint64_t listenerKey) {
         }
         CUniqueFd fd(::accept4(device->listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (fd.Valid() && device->connections.size() < kMaxConnections) {
+            // Each report then carries when the client sent it (see SentAgo).
+            const int on = 1;
+            ::setsockopt(fd.Get(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
             device->connections.push_back(Connection{nextKey++, std::move(fd)});
         }
         return;
@@ -284,6 +315,8 @@ bool CVirtualServer::Impl::FindConnection(uint64_t key, ServedDevice*& device, s
 void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
     Report request;
     ServedDevice* target = nullptr;
+    Clock::time_point received;
+    Clock::duration sentAgo{};
     {
         std::lock_guard guard(lock);
         size_t index = 0;
@@ -292,9 +325,15 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
         }
         auto& list = target->connections;
         uint8_t buffer[kMaxDatagram];
-        const ssize_t n = (events & POLLIN)
-                              ? ::recv(list[index].fd.Get(), buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC)
-                              : -1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec part{buffer, sizeof buffer};
+        msghdr msg{};
+        msg.msg_iov = &part;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        const ssize_t n =
+            (events & POLLIN) ? ::recvmsg(list[index].fd.Get(), &msg, MSG_DONTWAIT | MSG_TRUNC) : -1;
         if (n < 0 && (events & POLLIN) && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
         }
@@ -304,10 +343,13 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
             list.erase(list.begin() + index);
             return;
         }
+        received = Clock::now();
+        sentAgo = SentAgo(msg);
         request.assign(buffer, buffer + std::min<size_t>(n, sizeof buffer));
         log.Received(request);
     }
-    if (!Pause()) {
+    Clock::time_point requestEnd;
+    if (!Transfer(received, sentAgo, &requestEnd)) {
         return;
     }
     Report reply;
@@ -319,41 +361,55 @@ void CVirtualServer::Impl::Receive(uint64_t connectionKey, short events) {
         reply = target->firmware->HandleReport(request);
     }
     if (!reply.empty()) {
-        SendInput(target, reply);
+        SendInput(target, reply, requestEnd);  // answered as the request ends, however late this thread woke
     }
 }
 
-// The time one report takes on the wire; false when the server is stopping.
-bool CVirtualServer::Impl::Pause() {
+bool CVirtualServer::Impl::Transfer(Clock::time_point ready, Clock::duration seenLate,
+                                    Clock::time_point* end) {
     const int us = std::min(options.latencyUs, kMaxLatencyUs);
     if (us <= 0) {
+        if (end != nullptr) {
+            *end = ready;
+        }
         return true;
     }
-    // The wire carries one report at a time, each for the latency. A report that comes within one
-    // latency of the end of the last starts when that one ended, so the time a sleep overshoots is not
-    // added to every report and a busy wire carries exactly one report per latency.
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point end;
-    {
-        std::lock_guard guard(wireLock);  // events from the control thread share the wire
-        const Clock::time_point now = Clock::now();
-        const std::chrono::microseconds latency(us);
-        const Clock::time_point start = now <= wireFree + latency ? wireFree : now;
-        wireFree = start + latency;
-        end = wireFree;
+    std::lock_guard guard(wireLock);  // events from the control thread share the wire
+    // The server's own lateness is not charged to the link: how long the report waited for this
+    // thread, and how late this thread woke at the end of the last report (a client that waited for
+    // that one sent this one that much later). Up to an eighth of the latency: a server later than
+    // that is too loaded to stand for a device, and the figures may say so.
+    const std::chrono::microseconds latency(us);
+    const Clock::duration credit = std::min<Clock::duration>(seenLate + wireLate, latency / 8);
+    wireFree = std::max(ready - credit, wireFree) + latency;
+    if (end != nullptr) {
+        *end = wireFree;
     }
-    pollfd fd{stopFd.Get(), POLLIN, 0};
-    const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now());
-    if (remaining.count() <= 0) {
-        return ::ppoll(&fd, 1, &kNoWait, nullptr) == 0;
+    // The timer ends at an absolute time: how late this thread wakes is not added to the report, and
+    // the next report is measured from this one's end, not from the wake-up.
+    const itimerspec at{{0, 0}, MonotonicTime(wireFree)};
+    if (!wireTimer.Valid() || ::timerfd_settime(wireTimer.Get(), TFD_TIMER_ABSTIME, &at, nullptr) != 0) {
+        return false;
     }
-    const timespec wait{static_cast<time_t>(remaining.count() / 1000000000),
-                        static_cast<long>(remaining.count() % 1000000000)};
-    return ::ppoll(&fd, 1, &wait, nullptr) == 0;
+    pollfd fds[2] = {{stopFd.Get(), POLLIN, 0}, {wireTimer.Get(), POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (fds[0].revents != 0) {
+            return false;
+        }
+        if (fds[1].revents != 0) {
+            uint64_t expirations = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wireTimer.Get(), &expirations, sizeof expirations);
+            wireLate = Clock::now() - wireFree;
+            return true;
+        }
+    }
 }
 
-bool CVirtualServer::Impl::SendInput(ServedDevice* device, const Report& report) {
-    if (!Pause()) {
+bool CVirtualServer::Impl::SendInput(ServedDevice* device, const Report& report, Clock::time_point ready) {
+    if (!Transfer(ready)) {
         return false;
     }
     std::lock_guard guard(lock);
@@ -433,7 +489,7 @@ std::string CVirtualServer::Impl::Control(const std::string& line) {
     const Report event = {device->description->eventReportId, static_cast<uint8_t>(usage & 0xFF),
                           static_cast<uint8_t>(usage >> 8)};
     // Sent outside the lock: the report takes its time on the wire like every other.
-    return SendInput(device, event) ? "" : Failure(command.device + " is not plugged in");
+    return SendInput(device, event, Clock::now()) ? "" : Failure(command.device + " is not plugged in");
 }
 
 // Every command but event and profile; called under the lock.
@@ -499,6 +555,7 @@ CVirtualServer::CVirtualServer(Options options) : m_impl(std::make_unique<Impl>(
     }
     m_impl->stopFd = NewEventFd();
     m_impl->wakeFd = NewEventFd();
+    m_impl->wireTimer = CUniqueFd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
 }
 
 CVirtualServer::~CVirtualServer() {
@@ -569,7 +626,7 @@ bool CVirtualServer::Start(std::string* error) {
         return false;
     }
     std::string problem;
-    if (!s.stopFd.Valid() || !s.wakeFd.Valid()) {
+    if (!s.stopFd.Valid() || !s.wakeFd.Valid() || !s.wireTimer.Valid()) {
         problem = std::string("cannot create an event descriptor: ") + std::strerror(errno);
     } else if (MakeDirectories(s.options.dir, &problem) &&
                (s.options.logFile.empty() || s.log.Open(s.options.logFile, &problem))) {

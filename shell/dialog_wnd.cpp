@@ -1,0 +1,59 @@
+#include "shell/dialog_wnd.h"
+
+#include "shell/app_messages.h"
+#include "shell/window_scale.h"
+#include "ui/control.h"
+#include "ui/messages.h"
+#include "ui/notifications.h"
+
+void CDialogWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType != kNotifyClick || msg.pSender == nullptr) {
+        return;
+    }
+    const std::wstring& name = msg.pSender->GetName();
+    if (name == L"closebtn") {
+        Close(0);
+    } else if (name == L"minbtn") {
+        Minimize();
+    } else if (name == L"maxbtn") {
+        Maximize();
+        ShowZoomButtons(true);
+    } else if (name == L"restorebtn") {
+        Restore();
+        ShowZoomButtons(false);
+    }
+}
+
+void CDialogWnd::ShowZoomButtons(bool maximised) {
+    if (CControlUI* max = FindControl(L"maxbtn")) {
+        max->SetVisible(!maximised);
+    }
+    if (CControlUI* restore = FindControl(L"restorebtn")) {
+        restore->SetVisible(maximised);
+    }
+}
+
+LRESULT CDialogWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = false;
+    if (msg == kWmDpiChanged) {
+        SetScale(static_cast<int>(wParam & 0xFFFF), L"DPI CHANGE ERROR");
+        if (const auto* suggested = reinterpret_cast<const UiRect*>(lParam)) {
+            MoveTo(suggested->left, suggested->top);
+            ResizeClient(suggested->Width(), suggested->Height());
+        }
+        Relayout();
+        handled = true;
+    } else if (msg == kWmLanguageChanged) {
+        OnLanguageChanged();
+        handled = true;
+    }
+    return 0;
+}
+
+void CDialogWnd::SetScale(int dpi, std::wstring_view rejectLine) {
+    PaintManager().SetDPI(DialogDpi(dpi, rejectLine));
+}
+
+void CDialogWnd::OnLanguageChanged() {
+    PaintManager().Invalidate();
+}

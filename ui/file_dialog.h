@@ -1,0 +1,27 @@
+#pragma once
+// The file-open dialog. Filters are given in the "description|pattern|description|pattern||" form
+// the callers use; the dialog is modal to its owner. UI thread only.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CWindowUI;
+
+struct FileDialogRequest {
+    std::wstring defaultExtension;  // added to a typed name without one ("png")
+    std::wstring fileName;          // the name proposed (a pattern such as "*.png" proposes none)
+    std::wstring filter;
+};
+
+// The chosen file's full path, or nullopt when the person cancels.
+std::optional<std::wstring> ShowOpenFileDialog(CWindowUI* owner, const FileDialogRequest& request);
+
+// "(*.png) | *.png |(*.*)|*.*||" as the dialog's name filters: "(*.png) (*.png)", "(*.*) (*.*)".
+// "||" ends the list; blanks around the parts are dropped; a description without a pattern is left out.
+std::vector<std::wstring> FileDialogNameFilters(std::wstring_view filter);
+
+// Tests answer in place of a person: while set, ShowOpenFileDialog returns what the responder
+// returns and shows nothing. An empty function restores the dialog.
+void SetFileDialogResponder(std::function<std::optional<std::wstring>(const FileDialogRequest&)> responder);
