@@ -92,6 +92,8 @@ private:
     void ShowStageRows();
     void ShowStageRow(int index, const std::vector<DpiStage>& stages, int32_t current);
     void ShowPollingRate();
+    // The palette window with stage index's colour; a chosen colour becomes the stage's and is written.
+    void PickStageColour(int index);
 
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;

@@ -18,6 +18,10 @@ std::wstring Named(std::wstring_view prefix, int index) {
     return std::wstring(prefix) + std::to_wstring(index);
 }
 
+UiColor StageColour(const DpiStage& stage) {
+    return 0xFF000000u | static_cast<uint32_t>(stage.red) << 16 | static_cast<uint32_t>(stage.green) << 8 | stage.blue;
+}
+
 // The number after prefix in name; -1 when name has another start or no number follows.
 int IndexAfter(std::wstring_view name, std::wstring_view prefix) {
     if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 2) {
@@ -69,7 +73,7 @@ void CZanithMouseDevice::ShowStageRow(int index, const std::vector<DpiStage>& st
         row->SetEnabled(stage.enabled != 0);
     }
     if (CControlUI* colour = FindSubControl(Named(L"DPI_color_option_", index))) {
-        colour->SetBkColor(0xFF000000u | static_cast<uint32_t>(stage.red) << 16 | stage.green << 8 | stage.blue);
+        colour->SetBkColor(StageColour(stage));
     }
 }
 
@@ -80,6 +84,18 @@ void CZanithMouseDevice::ShowPollingRate() {
     const uint16_t rate = ClampReportRate(GetSystemStages()[2] >> 16);
     if (auto* option = FindSubControlAs<COptionUI>(this, Named(L"polling_rate_option_", rate))) {
         option->Selected(true, false);
+    }
+}
+
+void CZanithMouseDevice::PickStageColour(int index) {
+    const std::vector<DpiStage> stages = GetStages();
+    const DpiStage stage = static_cast<size_t>(index) < stages.size() ? stages[index] : DpiStage{};
+    IDeviceHost* host = Host();
+    const std::optional<UiColor> chosen =
+        host != nullptr ? host->PickColour(StageColour(stage))
+                        : std::nullopt;
+    if (chosen && SetStageColor(index, *chosen)) {
+        ShowStageRows();  // the option takes the colour as its background
     }
 }
 
@@ -108,6 +124,8 @@ void CZanithMouseDevice::OnPageNotify(TNotifyUI& msg) {
     } else if (int i = IndexAfter(name, L"DPI_edit_"); i >= 0 && (type == kNotifyReturn || type == kNotifyKillFocus)) {
         SetStageDpi(i, WideToUtf8(msg.pSender->GetText()));  // text that is no number: the row shows the stage again
         ShowStageRows();
+    } else if (int i = IndexAfter(name, L"DPI_color_option_"); i >= 0 && type == kNotifyClick) {
+        PickStageColour(i);
     } else if (int i = IndexAfter(name, L"polling_rate_option_"); i >= 0 && type == kNotifySelectChanged) {
         if (static_cast<COptionUI*>(msg.pSender)->IsSelected()) {
             SelectPollingRate(i);

@@ -4,6 +4,8 @@
 
 #include "devices/mouse/mouse_device.h"
 #include "main_window_fixture.h"
+#include "shell/color_select_wnd.h"
+#include "ui/modal_hook.h"
 #include "tests/support/hex_dump.h"
 #include "ui/edit.h"
 #include "ui/option.h"
@@ -35,6 +37,25 @@ protected:
     }
 };
 }  // namespace
+
+// First in the file: run after other window tests in the same process, the palette's modal loop has
+// been seen to end before its hook runs.
+TEST_F(MousePageTest, AStagesColourComesFromThePalette) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    UiColor offered = 0;
+    SetModalHook([&](CWindowUI& window) {
+        offered = dynamic_cast<CColorSelectWnd&>(window).CurrentColor();
+        CUiPerson person(window);
+        person.Click(L"color_option_6");
+        person.Click(L"okbtn");
+    });
+    ASSERT_TRUE(CUiPerson(*m_window).Click(L"DPI_color_option_2"));
+    SetModalHook(nullptr);
+    EXPECT_EQ(offered, 0xFF0000FFu);  // stage 2's factory colour
+    EXPECT_EQ(mouse->FindSubControl(L"DPI_color_option_2")->GetBkColor(), 0xFF00FF00u);
+    EXPECT_TRUE(MouseHolds(14 + 2 * 9 + 6, 0x00) && MouseHolds(14 + 2 * 9 + 7, 0xFF) && MouseHolds(14 + 2 * 9 + 8, 0x00));
+}
 
 TEST_F(MousePageTest, DpiRowsAndPollingOptionsReachTheMouse) {
     CZanithMouseDevice* mouse = Open();
