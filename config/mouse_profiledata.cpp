@@ -58,3 +58,13 @@ std::vector<CorrectionPreset> CMouseProfiledata::ReadCorrections() {
     }
     return m_corrections;
 }
+
+MouseSettings CMouseProfiledata::ReadMouseSettings(const LightInfoRecord& noLight) {
+    MouseSettings settings;
+    settings.stages = ReadDpiStages();
+    settings.currentStage = GetActiveStage();
+    settings.system = ReadMouseSystem();
+    settings.light = HasLightInfo() ? ReadLightInfo() : noLight;
+    settings.corrections = ReadCorrections();
+    return settings;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/basic_profiledata.h"
+#include "config/mouse_settings_block.h"
 
 class CMouseProfiledata : public CBasicProfiledata {
 public:
@@ -23,6 +24,9 @@ public:
     MouseSystemSettings ReadMouseSystem();
     void WriteMouseSystem(const MouseSystemSettings& settings);  // member by member
     std::vector<CorrectionPreset> ReadCorrections();             // "CorrectInfo"; empty when missing
+    // What the settings block is built from: stages, current stage, pointer settings, corrections and
+    // "LightInfo" (noLight when the profile has none); the screen size stays the default.
+    MouseSettings ReadMouseSettings(const LightInfoRecord& noLight);
 
 private:
     std::vector<DpiStage> m_dpiStages;

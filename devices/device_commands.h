@@ -32,7 +32,8 @@ struct CommandOutput {
 constexpr const char* kDeviceUsage =
     "device list [--json] | device KIND show [--json] | device KIND set PATH=VALUE... | "
     "device KIND light show [--json] | device KIND light set LightInfo.FIELD=VALUE... | "
-    "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE "
+    "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE | "
+    "device mouse dpi STAGE DPI "
     "(KIND: mouse keyboard pad headset)";
 
 // Bad arguments: exit status 2 with the problem and the usage on standard error.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "config/mouse_screen.h"
 #include "devices/headset/hs6533_device.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/mouse/mouse_device.h"
@@ -53,4 +54,8 @@ void ConfigureDevice(CZanithUSBDevice& device, int optionRow, const DeviceIdenti
     device.SetIdentity(identity);
     device.SetDefaultsIndex(option.defaultsIndex);
     device.SetLightingLayout(layout.lightingLayout);
+    if (auto* mouse = dynamic_cast<CZanithMouseDevice*>(&device)) {
+        const auto [width, height] = KeptScreenSize(CRegistryStore());
+        mouse->SetScreenSize(width, height);
+    }
 }

@@ -3,8 +3,10 @@
 // and a way back to the thread that owns the pages. The main window is one; px300ctl and tests give
 // a plain one whose posted calls run at once.
 #include <functional>
+#include <optional>
 
 #include "platform/message_target.h"
+#include "ui/types.h"
 
 class IDeviceHost {
 public:
@@ -13,4 +15,7 @@ public:
     virtual void PostToUi(std::function<void()> call) = 0;
     // Sends a message to the main window and returns its result (0 without one).
     virtual LRESULT SendToMain(uint32_t msg, WPARAM wParam, LPARAM lParam) = 0;
+    // The palette window over the main window, modal: the chosen colour, or nullopt (none chosen, one
+    // open already, or no window). UI thread only.
+    virtual std::optional<UiColor> PickColour(UiColor /*current*/) { return std::nullopt; }
 };

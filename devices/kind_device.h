@@ -43,6 +43,7 @@ public:
     void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) override;
 
     CBasicProfiledata& Profile() { return *m_profile; }
+    bool HasProfile() const { return m_profile != nullptr; }
 
 protected:
     // The kind's profile class (the mouse pad uses the base class itself).

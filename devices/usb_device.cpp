@@ -753,14 +753,18 @@ void CZanithUSBDevice::FirstContact(std::function<void(CCommandLink&, CCommandSe
         CCommandSequence sequence;
         std::vector<uint8_t> info(kDeviceInfoSize, 0);
         if (sequence([&] { return link.ReadDeviceInfo(info.data()); }) == LINK_OK) {
-            std::lock_guard lock(m_infoMutex);
-            m_info = info;
+            KeepInfoBlock(std::move(info));
         }
         if (more) {
             more(link, sequence);
         }
     });
     StartLightThread();
+}
+
+void CZanithUSBDevice::KeepInfoBlock(std::vector<uint8_t> info) {
+    std::lock_guard lock(m_infoMutex);
+    m_info = std::move(info);
 }
 
 bool CZanithUSBDevice::ReceiverReachable() {

@@ -294,6 +294,8 @@ protected:
     // First contact shared by the kinds: reads the information block on the I/O worker, then runs
     // more in the same sequence (the kind's own reads); the light thread starts at once.
     void FirstContact(std::function<void(CCommandLink&, CCommandSequence&)> more = {});
+    // Keeps an information block read by the kind's own first contact (InfoBlock gives it).
+    void KeepInfoBlock(std::vector<uint8_t> info);
     // Wireless, the link open and the receiver reports the device reachable (mouse and keyboard).
     bool ReceiverReachable();
     // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).

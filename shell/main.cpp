@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "config/mouse_screen.h"
 #include "config/registry_store.h"
 #include "devices/device_commands.h"
 #include "platform/app_identity.h"
@@ -21,6 +22,7 @@
 #include "ui/font_substitutes.h"
 #include "ui/local_bridge.h"
 #include "ui/power_events.h"
+#include "ui/screen.h"
 #include "ui/messages.h"
 
 namespace {
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     {
         CMainWnd window(language, messages);
         if (window.Create(nullptr, kAppIdentity, UiSize{800, 572})) {
+            const UiRect screen = ScreenRectAt({0, 0});  // the primary screen, for the mouse (px300ctl reads it too)
+            KeepScreenSize(store, screen.Width(), screen.Height());
             // The endpoint runs before the window initialises: that broadcasts through it.
             CLocalMessageBridge bridge(window);
             bridge.SetRequestHandler(kDeviceRequestName, [&window](const LocalFrame& request, auto reply) {

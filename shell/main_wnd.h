@@ -70,7 +70,7 @@ public:
     int Receive(SkinChangedParam param) override;
     // Opens the palette window modal over this window at its scale with the colour; the colour the
     // person chose with "okbtn", or nullopt (closed otherwise, or a palette window is open already).
-    std::optional<UiColor> PickColour(UiColor current);
+    std::optional<UiColor> PickColour(UiColor current) override;
     // The open palette and about windows, or null.
     CColorSelectWnd* ColourWindow() const { return m_colourWnd; }
     CAboutWnd* AboutWindow() const { return m_aboutWnd; }

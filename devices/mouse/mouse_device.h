@@ -1,8 +1,23 @@
 #pragma once
 // CZanithMouseDevice ("ZanithMouseDevice"): the mouse, on its cable or through its receiver; its page
-// is "mouse_device_seting_layout".
+// is "mouse_device_seting_layout". It keeps five DPI stages, the pointer settings and the report rate
+// in its profile and writes them, with the light state, as one settings block.
+//
+// Threads: every operation runs on the UI thread (px300ctl's thread when detached); the command
+// sequences run on the I/O worker and hand their results back through the host. The renderers run on
+// the light thread.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/mouse_buttons.h"
+#include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
+#include "config/mouse_settings_block.h"
 #include "devices/kind_device.h"
+#include "devices/mouse/mouse_effects.h"
 
 class CZanithMouseDevice final : public CZanithKindDevice {
 public:
@@ -10,6 +25,83 @@ public:
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
 
+    // Loads the profile and shows it, then reads the information block and the button table (the
+    // ranges of the DPI rows and the button map follow them) and restarts the light thread.
+    void ReadAllFromDevice() override;
+    // Reads the active on-board profile's block back: the light state and the current stage follow it
+    // and the profile is saved. A failed read changes nothing.
+    void RefreshFromDevice() override;
+    int LoadProfiles() override;
+    void ShowSettings() override;
+    // Builds the settings block from the profile and posts its write (BeginTransfer, WriteSettings at
+    // on-board profile 0, EndTransfer). 1 when posted, 0 without a profile or an open link; how the
+    // write ended is LastSettingsWrite().
+    int StoreSettings() override;
+    // The result of the last settings write that ran (LINK_OK, or the failing command's code;
+    // LINK_DEVICE_ABSENT when the receiver reported the mouse absent); LINK_NOT_READY before any.
+    int LastSettingsWrite() const { return m_lastWrite.load(); }
+
+    // The primary screen's size, sent in every block (1920 x 1080 until set).
+    void SetScreenSize(uint16_t width, uint16_t height);
+
+    // --- stage operations (page events and px300ctl); each one that changes something saves the
+    // profile and writes the block ---
+    DpiScale Scale() const { return DpiScaleOf(InfoBlock()); }
+    std::vector<DpiStage> GetStages();
+    int32_t CurrentStage();
+    // False (nothing stored) for an index outside 0-4.
+    bool SelectStage(int index);
+    // False (nothing stored) for an index outside 0-4, or switching off the current or the last
+    // active stage.
+    bool SetStageEnabled(int index, bool on);
+    bool IsStageEnabled(int index);
+    // Stage index's dpi x in sensor steps, kept within the scale once the information block is read;
+    // false for an index outside 0-4.
+    bool SetStageSlider(int index, int steps);
+    int GetStageSlider(int index);
+    // The slider value of a DPI typed into stage index's edit box (empty reads as 0); false for text
+    // that is no number or an index outside 0-4.
+    bool SetStageDpi(int index, std::string_view text);
+    bool SetStageColor(int index, uint32_t argb);
+    // The report-rate choice; indices outside 0-4 choose 0.
+    void SelectPollingRate(int index);
+    std::array<uint32_t, 3> GetSystemStages();
+    // Stores the pointer words in the profile and saves it; no command is sent.
+    void StoreSystemStages(const std::array<uint32_t, 3>& words);
+    // The button map of the last table read (control -> position, kAbsentPosition when absent).
+    std::array<uint8_t, kMouseControlCount> KeyPositions() const { return m_keyPositions; }
+    const std::vector<uint8_t>& FactoryKeyTable() const { return m_factoryKeys; }
+
+    // The mouse's own renderers (seven LED columns).
+    void RenderWave() override;
+    void RenderColumnComet() override;
+    void RenderLedEffect() override;
+    // A click for the reactive effect (mode 6); from a listener thread.
+    void OnClick() { m_clicked = true; }
+
 protected:
     std::unique_ptr<CBasicProfiledata> MakeProfile() const override { return std::make_unique<CMouseProfiledata>(); }
+    void OnPageNotify(TNotifyUI& msg) override;
+    void OnDeviceUsage(uint32_t usage) override;
+
+private:
+    CMouseProfiledata* MouseProfile();
+    // The profile's stages grown to five, changed by change, stored, saved and written.
+    bool ChangeStages(int index, const std::function<bool(std::vector<DpiStage>&, int32_t current)>& change);
+    void SaveAndStore();
+    // The page: the DPI rows and the polling option as the profile holds them.
+    void ShowStageRows();
+    void ShowStageRow(int index, const std::vector<DpiStage>& stages, int32_t current);
+    void ShowPollingRate();
+    // The palette window with stage index's colour; a chosen colour becomes the stage's and is written.
+    void PickStageColour(int index);
+
+    uint16_t m_screenWidth = kDefaultScreenWidth;
+    uint16_t m_screenHeight = kDefaultScreenHeight;
+    std::atomic<int> m_lastWrite{0};
+    std::vector<uint8_t> m_factoryKeys;
+    std::array<uint8_t, kMouseControlCount> m_keyPositions = BuildKeyPositionMap({});
+    MouseEffectState m_mouseEffects;  // the light thread's
+    std::atomic<bool> m_clicked{false};
+    bool m_paletteOpen = false;
 };

@@ -3,6 +3,7 @@
 // through the receiver, and command sequences that stop once a device goes silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/tick.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/report_log.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/device_description.h"
 #include "tools/virtual/virtual_server.h"
@@ -63,12 +65,8 @@ protected:
 
     // Light frames the device received: reports of command 18 in the log.
     int LightPackets() {
-        std::ifstream in(m_log);
-        int count = 0;
-        for (std::string line; std::getline(in, line);) {
-            count += line.rfind("> 04 ", 0) == 0 && line.size() > 13 && line.substr(11, 2) == "12" ? 1 : 0;
-        }
-        return count;
+        const std::vector<int> ids = SentCommandIds(m_log);
+        return static_cast<int>(std::count(ids.begin(), ids.end(), CMD_SEND_LIGHT_FRAME));
     }
 
     TempDir m_dir;

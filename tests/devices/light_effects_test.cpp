@@ -5,32 +5,13 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(const LightEntry& entry, std::ostream* out) {
-    *out << "(" << int{entry.red} << ", " << int{entry.green} << ", " << int{entry.blue} << " at "
-         << int{entry.brightness} << ")";
-}
+#include "tests/devices/test_lights.h"
 
 namespace {
 
 constexpr uint8_t kTop = 4;  // brightness level 4 = LED level 255
 constexpr uint64_t kStart = 100000;
 
-LightInfoRecord Light(uint8_t multiColor, uint8_t direction = 1, uint8_t brightness = kTop,
-                      uint8_t speed = 0) {
-    LightInfoRecord light;
-    light.brightness = brightness;
-    light.speed = speed;
-    light.direction = direction;
-    light.multiColor = multiColor;
-    light.red = 10;
-    light.green = 20;
-    light.blue = 30;
-    return light;
-}
-
-LightEntry At(const Rgb& colour, uint8_t level) {
-    return {colour[0], colour[1], colour[2], level};
-}
 
 LightEntry Step(LightRenderer renderer, const LightInfoRecord& light, EffectState& state,
                 uint64_t nowMs = 0) {

@@ -112,6 +112,27 @@ TEST(VirtualProgram, IdOptionGivesADeviceOtherIds) {
     ::waitpid(server, nullptr, 0);
 }
 
+TEST(VirtualProgram, SensorOptionChoosesTheMousesInformationBlock) {
+    for (const auto& [option, expected] : {std::pair<std::vector<std::string>, std::string>{{}, "89 33 32 08 02 32"},
+                                           {{"--sensor", "3389"}, "89 33 32 08 02 32"},
+                                           {{"--sensor", "3325"}, "25 33 64 49 00 64"}}) {
+        TempDir dir;
+        std::vector<std::string> args = {"--dir", dir.Str()};
+        args.insert(args.end(), option.begin(), option.end());
+        args.insert(args.end(), {"mouse", "mouse-receiver"});
+        const pid_t server = StartServer(args);
+        ASSERT_GT(server, 0);
+        ASSERT_TRUE(WaitFor(dir.Path() / "mouse-if1.hid", true));
+        for (const char* side : {"mouse", "mouse-receiver"}) {
+            const Outcome dump = RunProgram({"ctl", "--dir", dir.Str(), "dump", side, "info"});
+            EXPECT_EQ(dump.status, 0) << dump.output;
+            EXPECT_NE(dump.output.find(expected), std::string::npos) << side << ": " << dump.output;
+        }
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+    }
+}
+
 TEST(VirtualProgram, BadArgumentsGiveUsageAndStatusTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                  {"toaster"},
@@ -130,7 +151,9 @@ TEST(VirtualProgram, BadArgumentsGiveUsageAndStatusTwo) {
                                                  {"--id", "mouse=1234:", "mouse"},
                                                  {"--id", "=1234:5678", "mouse"},
                                                  {"--id", "keyboard=1234:5678", "mouse"},  // not served
-                                                 {"--id", "mouse=1:2", "--id", "mouse=3:4", "mouse"}}) {
+                                                 {"--id", "mouse=1:2", "--id", "mouse=3:4", "mouse"},
+                                                 {"--sensor", "mouse"},
+                                                 {"--sensor", "1234", "mouse"}}) {
         const Outcome outcome = RunProgram(args);
         EXPECT_EQ(outcome.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(outcome.output.find("usage: px300-virtual"), std::string::npos);

@@ -62,6 +62,15 @@ struct VirtualDeviceDescription {
     std::vector<uint8_t> factoryStatus;    // status bytes
 };
 
+// The mouse's sensors: its information block shows the one-slope sensor 0x3389 (the default) or the
+// two-slope sensor 0x3325, each with its DPI scale.
+enum class MouseSensor { OneSlope, TwoSlope };
+std::vector<uint8_t> MouseInfoBlock(MouseSensor sensor);
+// "3389" or "3325"; false for another name.
+bool ParseMouseSensor(std::string_view name, MouseSensor& out);
+// The mouse, on its cable or through its receiver.
+bool IsMouse(const VirtualDeviceDescription& device);
+
 // Every device this build serves, in the order of the usage text.
 const std::vector<VirtualDeviceDescription>& VirtualDevices();
 // nullptr for an unknown word.

@@ -111,9 +111,7 @@ std::vector<uint8_t> MouseProfileBlock(uint8_t p) {
 }
 
 VirtualDeviceDescription Mouse() {
-    // 50 DPI per step from 50 DPI: 520 steps reach 26050 DPI.
-    VirtualDeviceDescription d =
-        CommandDevice("mouse", MouseInterface(), InfoBlock(2, 15, 11, 32, MouseScale{0x3389, 50, 520, 50}));
+    VirtualDeviceDescription d = CommandDevice("mouse", MouseInterface(), MouseInfoBlock(MouseSensor::OneSlope));
     d.shootSize = 4096;
     d.profileEvent = ProfileEvent::ProfileStage;
     d.profileBlockBytes = 128;
@@ -190,6 +188,26 @@ std::vector<VirtualDeviceDescription> MakeDevices() {
     return {keyboard, ThroughReceiver(keyboard), mouse, ThroughReceiver(mouse), MousePad(), Headset()};
 }
 }  // namespace
+
+std::vector<uint8_t> MouseInfoBlock(MouseSensor sensor) {
+    // One slope: 50 DPI per step from 50 DPI, 520 steps reach 26050 DPI. Two slopes: 100 DPI per step
+    // from 100 DPI up to step 48 (4900 DPI), 200 DPI a step above it; 73 steps reach 9900 DPI.
+    const MouseScale scale =
+        sensor == MouseSensor::TwoSlope ? MouseScale{0x3325, 100, 73, 100} : MouseScale{0x3389, 50, 520, 50};
+    return InfoBlock(2, 15, 11, 32, scale);
+}
+
+bool ParseMouseSensor(std::string_view name, MouseSensor& out) {
+    if (name == "3389" || name == "3325") {
+        out = name == "3325" ? MouseSensor::TwoSlope : MouseSensor::OneSlope;
+        return true;
+    }
+    return false;
+}
+
+bool IsMouse(const VirtualDeviceDescription& device) {
+    return device.word == "mouse" || device.cableWord == "mouse";
+}
 
 const std::vector<VirtualDeviceDescription>& VirtualDevices() {
     static const std::vector<VirtualDeviceDescription> devices = MakeDevices();

@@ -23,7 +23,7 @@ constexpr unsigned long kMaxLatencyUs = 1000000;
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "usage: px300-virtual [--dir DIR] [--log FILE] [--latency-us N] [--id DEVICE=VVVV:PPPP]... DEVICE...\n"
+                 "usage: px300-virtual [--dir DIR] [--log FILE] [--latency-us N] [--id DEVICE=VVVV:PPPP]... [--sensor 3389|3325] DEVICE...\n"
                  "       px300-virtual ctl [--dir DIR] COMMAND\n"
                  "DEVICE:");
     for (const std::string& word : CVirtualServer::DeviceWords()) {
@@ -38,6 +38,7 @@ void PrintUsage(FILE* out) {
     }
     std::fprintf(out, "N: microseconds each report takes (0 to %lu)\n", kMaxLatencyUs);
     std::fprintf(out, "--id: the vendor and product id (hex) DEVICE shows instead of its own\n");
+    std::fprintf(out, "--sensor: the mouse's sensor, one DPI slope (3389, the default) or two (3325)\n");
 }
 
 int Usage(const std::string& problem) {
@@ -120,7 +121,7 @@ int Serve(const std::vector<std::string>& args) {
     std::map<std::string, std::pair<uint16_t, uint16_t>> ids;
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string latency, id;
+        std::string latency, id, sensor;
         bool missing = false;
         if (args[i] == "--help" || args[i] == "-h") {
             PrintUsage(stdout);
@@ -140,6 +141,10 @@ int Serve(const std::vector<std::string>& args) {
         } else if (TakeOption(args, i, "--id", id, missing)) {
             if (missing || !ParseId(id, ids)) {
                 return Usage("--id needs DEVICE=VVVV:PPPP (hex), once per DEVICE");
+            }
+        } else if (TakeOption(args, i, "--sensor", sensor, missing)) {
+            if (missing || !ParseMouseSensor(sensor, options.mouseSensor)) {
+                return Usage("--sensor needs 3389 or 3325");
             }
         } else if (args[i].starts_with("-")) {
             return Usage("unknown option " + args[i]);

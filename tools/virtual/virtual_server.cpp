@@ -607,6 +607,10 @@ bool CVirtualServer::Add(const std::string& deviceWord, uint16_t vendor, uint16_
     }
     if (device->memory == nullptr) {
         device->memory = std::make_shared<DeviceMemory>(FactoryMemory(*description));
+        if (IsMouse(*description)) {
+            const std::vector<uint8_t> info = MouseInfoBlock(m_impl->options.mouseSensor);
+            std::copy(info.begin(), info.end(), (*device->memory)[static_cast<size_t>(MemoryArea::Info)].begin());
+        }
     }
     device->firmware = std::make_unique<CVirtualFirmware>(*description, device->memory);
     m_impl->devices.push_back(std::move(device));

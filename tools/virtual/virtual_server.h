@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/virtual/device_description.h"
+
 class CVirtualServer {
 public:
     struct Options {
         std::string dir;      // virtual-device directory; created when missing
         std::string logFile;  // empty: no report log
         int latencyUs = 0;    // time each report takes
+        MouseSensor mouseSensor = MouseSensor::OneSlope;  // what the mouse's information block shows
     };
 
     explicit CVirtualServer(Options options);

@@ -1,0 +1,321 @@
+#include "devices/mouse/mouse_device.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/debug.h"
+
+namespace {
+// The mouse's command sequence. Through the receiver every command is preceded by the question whether
+// the mouse is there; an absent mouse, like any failed command, ends the sequence at that step and the
+// commands after it are not sent.
+class CMouseSequence {
+public:
+    explicit CMouseSequence(CCommandLink& link) : m_link(link) {}
+
+    template <class Command>
+    bool operator()(Command command) {
+        if (m_result == LINK_OK) {
+            m_result = m_link.QueryReceiverLink() ? command() : LINK_DEVICE_ABSENT;
+        }
+        return m_result == LINK_OK;
+    }
+    int Result() const { return m_result; }
+
+private:
+    CCommandLink& m_link;
+    int m_result = LINK_OK;
+};
+
+bool IsStageIndex(int index) {
+    return index >= 0 && index < static_cast<int>(kMouseStageCount);
+}
+}  // namespace
+
+CMouseProfiledata* CZanithMouseDevice::MouseProfile() {
+    return HasProfile() ? static_cast<CMouseProfiledata*>(&Profile()) : nullptr;
+}
+
+void CZanithMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
+    if (width > 0 && height > 0) {  // a screen not found leaves the default
+        m_screenWidth = width;
+        m_screenHeight = height;
+    }
+}
+
+// --- reading and writing the mouse ---
+
+void CZanithMouseDevice::ReadAllFromDevice() {
+    LoadProfiles();
+    ShowSettings();
+    PostExchange([this](CCommandLink& link) {
+        CMouseSequence run(link);
+        std::vector<uint8_t> info(kDeviceInfoSize, 0);
+        std::vector<uint8_t> table;
+        run([&] { return link.BeginTransfer(); });
+        if (run([&] { return link.ReadDeviceInfo(info.data()); })) {
+            KeepInfoBlock(info);
+            const uint16_t size = static_cast<uint16_t>(info[5] * 3);
+            if (!link.SetKeyTableSize(size)) {
+                DebugLine(L"mouse: button table of " + std::to_wstring(size) + L" bytes is over 512; not read");
+                return;
+            }
+            table.resize(size);
+            run([&] { return link.ReadKeyTable(table.data()); });
+        }
+        run([&] { return link.EndTransfer(); });
+        if (run.Result() != LINK_OK) {
+            DebugLine(L"mouse: reading information and buttons failed: " + std::to_wstring(run.Result()));
+            return;
+        }
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this, table = std::move(table)] {
+                m_factoryKeys = table;
+                m_keyPositions = BuildKeyPositionMap(table);
+                std::map<int, int> map;
+                for (size_t control = 0; control < kMouseControlCount; ++control) {
+                    map[static_cast<int>(control)] = m_keyPositions[control];
+                }
+                SetKeyMap(std::move(map));
+                ShowStageRows();
+            });
+        }
+    });
+    StartLightThread();
+}
+
+void CZanithMouseDevice::RefreshFromDevice() {
+    PostExchange([this](CCommandLink& link) {
+        CMouseSequence run(link);
+        uint8_t profile = 0;
+        MouseBlock block{};
+        run([&] { return link.ReadSettings(&profile, 1, 0); });
+        run([&] {
+            return link.ReadSettings(block.data(), kMouseBlockSize, static_cast<uint16_t>(profile * kMouseProfileStride));
+        });
+        if (run.Result() != LINK_OK) {
+            DebugLine(L"mouse: reading the settings back failed: " + std::to_wstring(run.Result()));
+            return;
+        }
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this, block] {
+                CMouseProfiledata* profile = MouseProfile();
+                if (profile == nullptr) {
+                    return;
+                }
+                LoadDefaults();
+                profile->ReadDpiStages();
+                const MouseBlockReading reading =
+                    DecodeMouseBlock(block.data(), {CurrentLightParams(), profile->GetActiveStage()}, LightModes());
+                uint32_t words[4];
+                LightWordsOf(reading.light, words);
+                SetLightSettings(words[0], words[1], words[2], words[3]);
+                profile->SetActiveStage(reading.currentStage);
+                SaveProfile();
+                ShowSettings();
+            });
+        }
+    });
+}
+
+int CZanithMouseDevice::LoadProfiles() {
+    const int loaded = CZanithKindDevice::LoadProfiles();
+    if (CMouseProfiledata* profile = MouseProfile(); loaded != 0) {
+        profile->ReadDpiStages();
+        profile->ReadMouseSystem();
+    }
+    return loaded;
+}
+
+void CZanithMouseDevice::ShowSettings() {
+    CZanithKindDevice::ShowSettings();
+    ShowStageRows();
+    ShowPollingRate();
+}
+
+int CZanithMouseDevice::StoreSettings() {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr || !Link().IsOpen()) {
+        return 0;
+    }
+    if (LightModes().empty()) {
+        LoadDefaults();
+    }
+    MouseSettings settings = profile->ReadMouseSettings(CurrentLightParams());
+    settings.screenWidth = m_screenWidth;
+    settings.screenHeight = m_screenHeight;
+    const MouseBlock block = EncodeMouseBlock(settings, LightModes());
+    PostExchange([this, block](CCommandLink& link) {
+        CMouseSequence run(link);
+        run([&] { return link.BeginTransfer(); });
+        run([&] { return link.WriteSettings(block.data(), kMouseBlockWritten, 0); });
+        run([&] { return link.EndTransfer(); });
+        m_lastWrite = run.Result();
+        if (run.Result() != LINK_OK) {
+            DebugLine(L"mouse: writing the settings failed: " + std::to_wstring(run.Result()));
+        }
+    });
+    return 1;
+}
+
+// --- stage operations ---
+
+std::vector<DpiStage> CZanithMouseDevice::GetStages() {
+    CMouseProfiledata* profile = MouseProfile();
+    return profile != nullptr ? profile->ReadDpiStages() : std::vector<DpiStage>{};
+}
+
+int32_t CZanithMouseDevice::CurrentStage() {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr) {
+        return 0;
+    }
+    profile->ReadDpiStages();
+    return profile->GetActiveStage();
+}
+
+void CZanithMouseDevice::SaveAndStore() {
+    SaveProfile();
+    StoreSettings();
+}
+
+bool CZanithMouseDevice::ChangeStages(int index, const std::function<bool(std::vector<DpiStage>&, int32_t)>& change) {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr || !IsStageIndex(index)) {
+        return false;
+    }
+    std::vector<DpiStage> stages = profile->ReadDpiStages();
+    EnsureStage(stages, static_cast<size_t>(index));
+    if (!change(stages, profile->GetActiveStage())) {
+        return false;
+    }
+    profile->WriteDpiStages(stages);
+    SaveAndStore();
+    return true;
+}
+
+bool CZanithMouseDevice::SelectStage(int index) {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr || !IsStageIndex(index)) {
+        return false;
+    }
+    // The current stage's enable check is locked, so a stage that becomes current is switched on: the
+    // mouse is never left on a stage outside its cycle.
+    std::vector<DpiStage> stages = profile->ReadDpiStages();
+    EnsureStage(stages, static_cast<size_t>(index));
+    stages[static_cast<size_t>(index)].enabled = 1;
+    profile->WriteDpiStages(stages);
+    profile->SetActiveStage(index);
+    SaveAndStore();
+    return true;
+}
+
+bool CZanithMouseDevice::SetStageEnabled(int index, bool on) {
+    return ChangeStages(index, [index, on](std::vector<DpiStage>& stages, int32_t current) {
+        return SetStageActive(stages, current, static_cast<size_t>(index), on);
+    });
+}
+
+bool CZanithMouseDevice::IsStageEnabled(int index) {
+    const std::vector<DpiStage> stages = GetStages();
+    return IsStageIndex(index) && static_cast<size_t>(index) < stages.size() && stages[index].enabled != 0;
+}
+
+bool CZanithMouseDevice::SetStageSlider(int index, int steps) {
+    const uint16_t top = Scale().steps;
+    const int kept = std::clamp(steps, 0, top > 0 ? static_cast<int>(top) : UINT16_MAX);
+    return ChangeStages(index, [index, kept](std::vector<DpiStage>& stages, int32_t) {
+        stages[static_cast<size_t>(index)].x = static_cast<uint16_t>(kept);
+        return true;
+    });
+}
+
+int CZanithMouseDevice::GetStageSlider(int index) {
+    const std::vector<DpiStage> stages = GetStages();
+    return IsStageIndex(index) && static_cast<size_t>(index) < stages.size() ? stages[index].x : 0;
+}
+
+bool CZanithMouseDevice::SetStageDpi(int index, std::string_view text) {
+    int64_t dpi = 0;
+    if (!IsStageIndex(index) || !ParseDpiText(text, dpi)) {
+        return false;
+    }
+    const int steps = StepsOfDpi(Scale(), dpi);
+    return steps == GetStageSlider(index) || SetStageSlider(index, steps);  // an unchanged value is not written again
+}
+
+bool CZanithMouseDevice::SetStageColor(int index, uint32_t argb) {
+    return ChangeStages(index, [index, argb](std::vector<DpiStage>& stages, int32_t) {
+        DpiStage& stage = stages[static_cast<size_t>(index)];
+        stage.red = static_cast<uint8_t>(argb >> 16);
+        stage.green = static_cast<uint8_t>(argb >> 8);
+        stage.blue = static_cast<uint8_t>(argb);
+        return true;
+    });
+}
+
+void CZanithMouseDevice::SelectPollingRate(int index) {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr) {
+        return;
+    }
+    MouseSystemSettings system = profile->ReadMouseSystem();
+    system.reportRate = ClampReportRate(index);
+    profile->WriteMouseSystem(system);
+    SaveAndStore();
+}
+
+std::array<uint32_t, 3> CZanithMouseDevice::GetSystemStages() {
+    CMouseProfiledata* profile = MouseProfile();
+    return SystemWordsOf(profile != nullptr ? profile->ReadMouseSystem() : MouseSystemSettings{});
+}
+
+void CZanithMouseDevice::StoreSystemStages(const std::array<uint32_t, 3>& words) {
+    if (CMouseProfiledata* profile = MouseProfile()) {
+        profile->WriteMouseSystem(SystemOfWords(words));
+        SaveProfile();
+    }
+}
+
+// --- the listening channels and the renderers ---
+
+void CZanithMouseDevice::OnDeviceUsage(uint32_t usage) {
+    constexpr uint32_t kClick = 0x0403;
+    constexpr uint32_t kProfileAndStage = 0x11;
+    if (usage == kClick && CurrentLightParams().mode == 6) {
+        OnClick();
+    } else if (usage >> 8 == kProfileAndStage) {
+        // The mouse's own stage button: the page follows on the UI thread, not on the listener's.
+        const int stage = static_cast<int>(usage >> 4 & 0x0F);
+        if (IDeviceHost* host = Host(); host != nullptr && IsStageIndex(stage)) {
+            host->PostToUi([this, stage] {
+                if (CMouseProfiledata* profile = MouseProfile()) {
+                    profile->SetActiveStage(stage);
+                    ShowSettings();
+                }
+            });
+        }
+    }
+}
+
+void CZanithMouseDevice::RenderWave() {
+    RenderMouseWave(CurrentLightParams(), m_mouseEffects, m_renderBuffer);
+}
+
+void CZanithMouseDevice::RenderColumnComet() {
+    const LightInfoRecord light = CurrentLightParams();
+    MarkKeys();
+    RotateRing(light.direction != 0);
+    uint8_t levels[kMouseColumns];
+    for (int c = 0; c < kMouseColumns; ++c) {
+        KeyEffectStep(c, light.mode);
+        levels[c] = KeyValue(c);
+    }
+    RenderMouseComet(light, levels, m_mouseEffects, m_renderBuffer);
+}
+
+void CZanithMouseDevice::RenderLedEffect() {
+    static thread_local std::minstd_rand random{std::random_device{}()};
+    const bool clicked = m_clicked.exchange(false);
+    RenderMouseReactive(CurrentLightParams(), m_mouseEffects, clicked, clicked ? random() : 0, m_renderBuffer);
+}

@@ -1,0 +1,134 @@
+// The mouse page: the five DPI rows and the polling-rate options, shown from the profile and changed
+// through the stage operations. Without a page nothing here finds a control.
+#include <string>
+
+#include "devices/mouse/mouse_device.h"
+#include "platform/text.h"
+#include "ui/edit.h"
+#include "ui/notifications.h"
+#include "ui/option.h"
+#include "ui/progress.h"
+
+namespace {
+// The current stage's thumb is lit, the others grey.
+constexpr wchar_t kCurrentThumb[] = L"#FF00E5FF";
+constexpr wchar_t kOtherThumb[] = L"#FF808890";
+
+std::wstring Named(std::wstring_view prefix, int index) {
+    return std::wstring(prefix) + std::to_wstring(index);
+}
+
+UiColor StageColour(const DpiStage& stage) {
+    return 0xFF000000u | static_cast<uint32_t>(stage.red) << 16 | static_cast<uint32_t>(stage.green) << 8 | stage.blue;
+}
+
+// The number after prefix in name; -1 when name has another start or no number follows.
+int IndexAfter(std::wstring_view name, std::wstring_view prefix) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 2) {
+        return -1;
+    }
+    int index = 0;
+    for (const wchar_t c : name.substr(prefix.size())) {
+        if (c < L'0' || c > L'9') {
+            return -1;
+        }
+        index = index * 10 + (c - L'0');
+    }
+    return index;
+}
+}  // namespace
+
+void CZanithMouseDevice::ShowStageRows() {
+    if (FindSubControl(L"DPI_layout_0") == nullptr) {
+        return;  // no page (px300ctl): nothing to show, and the profile is left to the caller's thread
+    }
+    const std::vector<DpiStage> stages = GetStages();
+    const int32_t current = CurrentStage();
+    for (int i = 0; i < static_cast<int>(kMouseStageCount); ++i) {
+        ShowStageRow(i, stages, current);
+    }
+}
+
+void CZanithMouseDevice::ShowStageRow(int index, const std::vector<DpiStage>& stages, int32_t current) {
+    const DpiStage stage = static_cast<size_t>(index) < stages.size() ? stages[index] : DpiStage{};
+    const DpiScale scale = Scale();
+    const bool isCurrent = index == current;
+    if (auto* slider = FindSubControlAs<CSliderUI>(this, Named(L"DPI_slider_", index))) {
+        slider->SetMinValue(0);
+        slider->SetMaxValue(scale.steps > 0 ? scale.steps : std::max<int>(stage.x, 1));
+        slider->SetValue(stage.x);
+        slider->SetAttribute(L"thumbcolor", isCurrent ? kCurrentThumb : kOtherThumb);
+    }
+    if (auto* edit = FindSubControlAs<CEditUI>(this, Named(L"DPI_edit_", index))) {
+        edit->SetText(std::to_wstring(DpiOfSteps(scale, stage.x)));
+    }
+    if (auto* enable = FindSubControlAs<COptionUI>(this, Named(L"DPI_enable_check_", index))) {
+        enable->Selected(stage.enabled != 0, false);
+        enable->SetEnabled(StageSwitchable(stages, current, static_cast<size_t>(index)));
+    }
+    if (auto* select = FindSubControlAs<COptionUI>(this, Named(L"DPI_select_check_", index))) {
+        select->Selected(isCurrent, false);
+    }
+    if (CControlUI* row = FindSubControl(Named(L"DPI_layout_", index))) {
+        row->SetEnabled(stage.enabled != 0);
+    }
+    if (CControlUI* colour = FindSubControl(Named(L"DPI_color_option_", index))) {
+        colour->SetBkColor(StageColour(stage));
+    }
+}
+
+void CZanithMouseDevice::ShowPollingRate() {
+    if (FindSubControl(L"polling_rate_option_0") == nullptr) {
+        return;
+    }
+    const uint16_t rate = ClampReportRate(GetSystemStages()[2] >> 16);
+    if (auto* option = FindSubControlAs<COptionUI>(this, Named(L"polling_rate_option_", rate))) {
+        option->Selected(true, false);
+    }
+}
+
+void CZanithMouseDevice::PickStageColour(int index) {
+    const std::vector<DpiStage> stages = GetStages();
+    const DpiStage stage = static_cast<size_t>(index) < stages.size() ? stages[index] : DpiStage{};
+    IDeviceHost* host = Host();
+    const std::optional<UiColor> chosen =
+        host != nullptr ? host->PickColour(StageColour(stage))
+                        : std::nullopt;
+    if (chosen && SetStageColor(index, *chosen)) {
+        ShowStageRows();  // the option takes the colour as its background
+    }
+}
+
+void CZanithMouseDevice::OnPageNotify(TNotifyUI& msg) {
+    const std::wstring& name = msg.pSender->GetName();
+    const std::wstring& type = msg.sType;
+    if (int i = IndexAfter(name, L"DPI_enable_check_"); i >= 0 && type == kNotifySelectChanged) {
+        const auto* check = static_cast<COptionUI*>(msg.pSender);
+        SetStageEnabled(i, check->IsSelected());  // a refused switch is undone by the rows below
+        ShowStageRows();
+    } else if (int i = IndexAfter(name, L"DPI_select_check_"); i >= 0 && type == kNotifySelectChanged) {
+        if (static_cast<COptionUI*>(msg.pSender)->IsSelected()) {
+            SelectStage(i);
+        }
+        ShowStageRows();  // only the current stage's check stays selected
+    } else if (int i = IndexAfter(name, L"DPI_slider_"); i >= 0) {
+        const int value = static_cast<CSliderUI*>(msg.pSender)->GetValue();
+        if (type == kNotifyMoveValueChanged) {
+            if (auto* edit = FindSubControlAs<CEditUI>(this, Named(L"DPI_edit_", i))) {
+                edit->SetText(std::to_wstring(DpiOfSteps(Scale(), value)));
+            }
+        } else if (type == kNotifyValueChanged) {
+            SetStageSlider(i, value);
+            ShowStageRows();
+        }
+    } else if (int i = IndexAfter(name, L"DPI_edit_"); i >= 0 && (type == kNotifyReturn || type == kNotifyKillFocus)) {
+        SetStageDpi(i, WideToUtf8(msg.pSender->GetText()));  // text that is no number: the row shows the stage again
+        ShowStageRows();
+    } else if (int i = IndexAfter(name, L"DPI_color_option_"); i >= 0 && type == kNotifyClick) {
+        PickStageColour(i);
+    } else if (int i = IndexAfter(name, L"polling_rate_option_"); i >= 0 && type == kNotifySelectChanged) {
+        if (static_cast<COptionUI*>(msg.pSender)->IsSelected()) {
+            SelectPollingRate(i);
+        }
+    }
+}

@@ -1,0 +1,237 @@
+// The mouse against px300-virtual: the settings block it writes is the one its profile implies, on the
+// cable and through the receiver and with either sensor; the receiver's presence question before every
+// command and the stop at an absent mouse; the information block and button table; reading back.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "devices/device_factory.h"
+#include "devices/direct_host.h"
+#include "devices/mouse/mouse_device.h"
+#include "link/hid_path.h"
+#include "platform/text.h"
+#include "platform/tick.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/report_log.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/device_description.h"
+#include "tools/virtual/virtual_server.h"
+
+namespace {
+
+// A host whose posted calls wait until the test thread runs them, as the window's UI thread would.
+class QueuedHost : public IDeviceHost {
+public:
+    void PostToUi(std::function<void()> call) override {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+    }
+    LRESULT SendToMain(uint32_t, WPARAM, LPARAM) override { return 0; }
+    void RunPosted() {
+        std::vector<std::function<void()>> calls;
+        {
+            std::lock_guard lock(m_mutex);
+            calls.swap(m_calls);
+        }
+        for (auto& call : calls) {
+            call();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_calls;
+};
+
+class MouseOnVirtual : public ::testing::Test {
+protected:
+    // Serves the mouse on its cable and through its receiver.
+    void Serve(MouseSensor sensor = MouseSensor::OneSlope) {
+        setenv("XDG_DATA_HOME", m_dir.Str().c_str(), 1);
+        setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
+        CVirtualServer::Options options{m_dir.Str(), m_log, 0};
+        options.mouseSensor = sensor;
+        m_server = std::make_unique<CVirtualServer>(options);
+        ASSERT_TRUE(m_server->Add("mouse"));
+        ASSERT_TRUE(m_server->Add("mouse-receiver"));
+        ASSERT_TRUE(m_server->Start());
+    }
+
+    // A mouse made as the main window makes it, its link open and its first contact done.
+    std::unique_ptr<CZanithMouseDevice> Open(bool receiver) {
+        auto made = CreateDeviceOfRow(0);
+        std::unique_ptr<CZanithMouseDevice> mouse(dynamic_cast<CZanithMouseDevice*>(made.release()));
+        EXPECT_NE(mouse, nullptr);
+        ConfigureDevice(*mouse, 0, kMatchTable[FindMatchRow(0, 0, DEVICE_MOUSE, 0)]);
+        mouse->SetHost(&m_host);
+        const std::string word = receiver ? "mouse-receiver" : "mouse";
+        const VirtualDeviceDescription* d = FindVirtualDevice(word);
+        const std::wstring node = Utf8ToWide(m_dir.Str() + "/" + word + "-if1.sock");
+        EXPECT_TRUE(mouse->OpenCommandLink(
+            FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, 4), receiver));
+        mouse->ReadAllFromDevice();
+        EXPECT_TRUE(mouse->WaitIdle(15000));
+        return mouse;
+    }
+
+    std::vector<uint8_t> Memory(const char* area) { return ParseDump(m_server->Control(std::string("dump mouse ") + area)); }
+
+    // The block the mouse's profile implies, as the encoder builds it.
+    MouseBlock Implied(CZanithMouseDevice& mouse) {
+        auto& profile = static_cast<CMouseProfiledata&>(mouse.Profile());
+        return EncodeMouseBlock(profile.ReadMouseSettings({}), mouse.LightModes());
+    }
+
+    TempDir m_dir;
+    std::string m_log = m_dir.Str() + "/reports.log";
+    std::unique_ptr<CVirtualServer> m_server;
+    CDirectHost m_host;
+};
+
+}  // namespace
+
+TEST_F(MouseOnVirtual, StageChangesLeaveTheImpliedBlockInTheMouse) {
+    for (const MouseSensor sensor : {MouseSensor::OneSlope, MouseSensor::TwoSlope}) {
+        for (const bool receiver : {false, true}) {
+            SCOPED_TRACE(std::string(receiver ? "receiver " : "cable ") +
+                         (sensor == MouseSensor::TwoSlope ? "3325" : "3389"));
+            Serve(sensor);
+            auto mouse = Open(receiver);
+            ASSERT_TRUE(mouse->SetStageDpi(3, "5100"));
+            ASSERT_TRUE(mouse->SetStageColor(2, 0xFF123456));
+            ASSERT_TRUE(mouse->SelectStage(4));
+            mouse->SelectPollingRate(7);  // no such rate: the first
+            ASSERT_TRUE(mouse->WaitIdle(15000));
+            EXPECT_EQ(mouse->LastSettingsWrite(), LINK_OK);
+            const MouseBlock implied = Implied(*mouse);
+            const std::vector<uint8_t> memory = Memory("settings");
+            ASSERT_GE(memory.size(), kMouseBlockWritten);
+            EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + kMouseBlockWritten),
+                      std::vector<uint8_t>(implied.begin(), implied.begin() + kMouseBlockWritten));
+            // 5100 DPI: step 48 + 1 above the knee on the two-slope sensor, (5100 - 50) / 50 = 101 else.
+            const int steps = sensor == MouseSensor::TwoSlope ? 49 : 101;
+            EXPECT_EQ(memory[14 + 3 * 9 + 2], steps);
+            EXPECT_EQ(memory[12], 4);
+            EXPECT_EQ(memory[11], 0);
+            EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 14 + 2 * 9 + 6, memory.begin() + 14 + 3 * 9),
+                      (std::vector<uint8_t>{0x12, 0x34, 0x56}));
+            mouse->Shutdown();
+            m_server.reset();
+        }
+    }
+}
+
+TEST_F(MouseOnVirtual, ThroughTheReceiverEveryCommandIsPrecededByThePresenceQuestion) {
+    Serve();
+    auto mouse = Open(true);
+    const size_t before = SentCommandIds(m_log).size();
+    // Query, begin, query, write (66 bytes in 24-byte chunks: 3 packets), query, end.
+    ASSERT_EQ(mouse->StoreSettings(), 1);
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    const std::vector<int> sent = SentCommandIds(m_log);
+    EXPECT_EQ(std::vector<int>(sent.begin() + static_cast<long>(before), sent.end()),
+              (std::vector<int>{0xAA, 1, 0xAA, 6, 6, 6, 0xAA, 2}));
+}
+
+TEST_F(MouseOnVirtual, AnAbsentMouseStopsTheWriteBeforeAnyCommand) {
+    Serve();
+    auto mouse = Open(true);
+    const std::vector<uint8_t> before = Memory("settings");
+    m_server->Control("reachable mouse-receiver no");
+    ASSERT_TRUE(mouse->SetStageSlider(0, 3));  // stored in the profile, then written
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->LastSettingsWrite(), LINK_DEVICE_ABSENT);
+    EXPECT_EQ(Memory("settings"), before);
+    EXPECT_EQ(mouse->GetStageSlider(0), 3);  // the profile keeps the change for the next write
+    m_server->Control("reachable mouse-receiver yes");
+    mouse->StoreSettings();
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->LastSettingsWrite(), LINK_OK);
+    EXPECT_EQ(Memory("settings")[16], 3);
+}
+
+TEST_F(MouseOnVirtual, FirstContactReadsTheScaleAndTheButtonMap) {
+    for (const auto& [sensor, step, top] : {std::tuple{MouseSensor::OneSlope, 50, 520}, std::tuple{MouseSensor::TwoSlope, 100, 73}}) {
+        Serve(sensor);
+        auto mouse = Open(false);
+        EXPECT_EQ(mouse->Scale().step, step);
+        EXPECT_EQ(mouse->Scale().steps, top);
+        EXPECT_EQ(mouse->KeyPositions(), (std::array<uint8_t, kMouseControlCount>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(mouse->FactoryKeyTable(), Memory("keytable"));
+        // The slider is kept within the scale.
+        ASSERT_TRUE(mouse->SetStageSlider(1, 9999));
+        EXPECT_EQ(mouse->GetStageSlider(1), top);
+        mouse->Shutdown();
+        m_server.reset();
+    }
+}
+
+TEST_F(MouseOnVirtual, StageRulesAndAShortStageList) {
+    Serve();
+    auto mouse = Open(false);
+    const int current = mouse->CurrentStage();
+    EXPECT_FALSE(mouse->SetStageEnabled(current, false));
+    EXPECT_FALSE(mouse->SetStageEnabled(5, true));
+    for (int i = 0; i < 5; ++i) {
+        if (i != current) {
+            ASSERT_TRUE(mouse->SetStageEnabled(i, false)) << i;
+        }
+    }
+    EXPECT_TRUE(mouse->IsStageEnabled(current));
+    // The current stage is the last active one; selecting another switches that one on.
+    const int other = (current + 1) % 5;
+    ASSERT_TRUE(mouse->SelectStage(other));
+    EXPECT_TRUE(mouse->IsStageEnabled(other));
+    EXPECT_TRUE(mouse->SetStageEnabled(current, false));
+    EXPECT_FALSE(mouse->SetStageEnabled(other, false));
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    const std::vector<uint8_t> memory = Memory("settings");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(memory[14 + 9 * i], i == other ? 1 : 0) << i;
+    }
+}
+
+TEST_F(MouseOnVirtual, ReadingBackTakesTheLightAndTheCurrentStage) {
+    Serve();
+    auto mouse = Open(false);
+    // The factory block of on-board profile 0: mode code 1, brightness 4, speed byte 2, stage 1.
+    mouse->RefreshFromDevice();
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    const LightInfoRecord light = mouse->CurrentLightParams();
+    EXPECT_EQ(DeviceModeCode(mouse->LightModes(), light.mode), 1);
+    EXPECT_EQ(light.brightness, 4);
+    EXPECT_EQ(light.speed, 2);
+    EXPECT_EQ(light.red, 0xFF);
+    EXPECT_EQ(mouse->CurrentStage(), 1);
+    // A failed read changes nothing.
+    m_server->Control("unplug mouse");
+    mouse->SelectStage(3);
+    mouse->RefreshFromDevice();
+    mouse->WaitIdle(15000);
+    EXPECT_EQ(mouse->CurrentStage(), 3);
+}
+
+TEST_F(MouseOnVirtual, TheMousesStageButtonMovesTheCurrentStage) {
+    Serve();
+    auto mouse = Open(false);
+    QueuedHost ui;
+    mouse->SetHost(&ui);
+    const VirtualDeviceDescription* d = FindVirtualDevice("mouse");
+    const std::wstring node = Utf8ToWide(m_dir.Str() + "/mouse-if1.sock");
+    ASSERT_TRUE(mouse->OpenListening(FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, 3), false));
+    // Profile 0, stage 3; the server takes the listening connection in its own time, so the event is sent again.
+    bool moved = false;
+    for (int i = 0; i < 200 && !moved; ++i) {
+        m_server->Control("event mouse 0x1130");
+        SleepMs(10);
+        ui.RunPosted();
+        moved = mouse->CurrentStage() == 3;
+    }
+    EXPECT_TRUE(moved);
+    // A stage the mouse does not have changes nothing.
+    m_server->Control("event mouse 0x1190");
+    SleepMs(50);
+    ui.RunPosted();
+    EXPECT_EQ(mouse->CurrentStage(), 3);
+    mouse->Shutdown();
+}

@@ -1,0 +1,112 @@
+// The mouse page used as a person uses it: the DPI rows and the polling options store their change and
+// the mouse holds the new block; the stage rules show on the enable checks.
+#include <Qt>
+
+#include "devices/mouse/mouse_device.h"
+#include "main_window_fixture.h"
+#include "shell/color_select_wnd.h"
+#include "ui/modal_hook.h"
+#include "tests/support/hex_dump.h"
+#include "ui/edit.h"
+#include "ui/option.h"
+#include "ui/progress.h"
+
+namespace {
+class MousePageTest : public MainWindowOnVirtual {
+protected:
+    // The whole virtual set (the mouse only comes in whole), the mouse's page current after its first
+    // contact.
+    CZanithMouseDevice* Open() {
+        Start({"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset"});
+        if (!WaitFor([&] { return Shown(kMouseRow) && Device(kMouseRow)->InfoBlock()[2] == DEVICE_MOUSE; })) {
+            return nullptr;
+        }
+        m_window->ShowDeviceItem(m_window->ItemOfOptionRow(kMouseRow), true, true);
+        return dynamic_cast<CZanithMouseDevice*>(m_window->CurrentDevice());
+    }
+    // Waits until the mouse's block in px300-virtual has byte `at` = value.
+    bool MouseHolds(size_t at, uint8_t value) {
+        return WaitFor([&] {
+            const std::vector<uint8_t> memory = ParseDump(m_server->Control("dump mouse settings"));
+            return memory.size() > at && memory[at] == value;
+        });
+    }
+    template <class T>
+    T* Control(CZanithUSBDevice* mouse, const std::wstring& name) {
+        return dynamic_cast<T*>(mouse->FindSubControl(name));
+    }
+};
+}  // namespace
+
+// First in the file: run after other window tests in the same process, the palette's modal loop has
+// been seen to end before its hook runs.
+TEST_F(MousePageTest, AStagesColourComesFromThePalette) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    UiColor offered = 0;
+    SetModalHook([&](CWindowUI& window) {
+        offered = dynamic_cast<CColorSelectWnd&>(window).CurrentColor();
+        CUiPerson person(window);
+        person.Click(L"color_option_6");
+        person.Click(L"okbtn");
+    });
+    ASSERT_TRUE(CUiPerson(*m_window).Click(L"DPI_color_option_2"));
+    SetModalHook(nullptr);
+    EXPECT_EQ(offered, 0xFF0000FFu);  // stage 2's factory colour
+    EXPECT_EQ(mouse->FindSubControl(L"DPI_color_option_2")->GetBkColor(), 0xFF00FF00u);
+    EXPECT_TRUE(MouseHolds(14 + 2 * 9 + 6, 0x00) && MouseHolds(14 + 2 * 9 + 7, 0xFF) && MouseHolds(14 + 2 * 9 + 8, 0x00));
+}
+
+TEST_F(MousePageTest, DpiRowsAndPollingOptionsReachTheMouse) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    CUiPerson person(*m_window);
+    // The current stage's enable check is locked.
+    ASSERT_TRUE(person.Click(L"DPI_select_check_3"));
+    EXPECT_TRUE(MouseHolds(12, 3));
+    EXPECT_FALSE(Control<COptionUI>(mouse, L"DPI_enable_check_3")->IsEnabled());
+    EXPECT_TRUE(Control<COptionUI>(mouse, L"DPI_select_check_3")->IsSelected());
+    EXPECT_FALSE(Control<COptionUI>(mouse, L"DPI_select_check_1")->IsSelected());
+    // 5100 DPI typed into stage 0: (5100 - 50) / 50 = 101 steps of the one-slope sensor.
+    Control<CEditUI>(mouse, L"DPI_edit_0")->SetText(L"");
+    ASSERT_TRUE(person.TypeInto(L"DPI_edit_0", L"5100"));
+    person.PressKey(Qt::Key_Return);
+    EXPECT_TRUE(MouseHolds(14 + 2, 101));
+    EXPECT_EQ(Control<CEditUI>(mouse, L"DPI_edit_0")->GetText(), L"5100");
+    // A value the track can show at this width (a third of the way), then its DPI in the edit box.
+    auto* slider = Control<CSliderUI>(mouse, L"DPI_slider_1");
+    const UiRect& track = slider->GetPos();
+    const int target = slider->ValueAt({track.left + (track.right - track.left) / 3, (track.top + track.bottom) / 2});
+    ASSERT_GT(target, 20);
+    ASSERT_LT(target, 256);
+    ASSERT_TRUE(person.MoveSlider(L"DPI_slider_1", target));
+    EXPECT_TRUE(MouseHolds(14 + 9 + 2, static_cast<uint8_t>(target)));
+    EXPECT_EQ(Control<CEditUI>(mouse, L"DPI_edit_1")->GetText(), std::to_wstring(target * 50 + 50));
+    ASSERT_TRUE(person.Click(L"polling_rate_option_4"));
+    EXPECT_TRUE(MouseHolds(11, 4));
+}
+
+TEST_F(MousePageTest, TheLastActiveStageCannotBeSwitchedOff) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    CUiPerson person(*m_window);
+    const int current = mouse->CurrentStage();
+    for (int i = 0; i < 5; ++i) {
+        if (i != current) {
+            ASSERT_TRUE(person.Click(L"DPI_enable_check_" + std::to_wstring(i))) << i;
+            EXPECT_FALSE(Control<CControlUI>(mouse, L"DPI_layout_" + std::to_wstring(i))->IsEnabled()) << i;
+        }
+    }
+    EXPECT_TRUE(MouseHolds(14 + 9 * ((current + 1) % 5), 0));
+    // Another current stage: the old one's check is free again, the new one's locked.
+    const int other = (current + 2) % 5;
+    ASSERT_TRUE(person.Click(L"DPI_select_check_" + std::to_wstring(other)));
+    EXPECT_TRUE(MouseHolds(14 + 9 * other, 1));
+    EXPECT_TRUE(Control<COptionUI>(mouse, L"DPI_enable_check_" + std::to_wstring(current))->IsEnabled());
+    ASSERT_TRUE(person.Click(L"DPI_enable_check_" + std::to_wstring(current)));
+    EXPECT_TRUE(MouseHolds(14 + 9 * current, 0));
+    // The one active stage left is the current one and stays locked; the others can be switched on.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Control<COptionUI>(mouse, L"DPI_enable_check_" + std::to_wstring(i))->IsEnabled(), i != other) << i;
+    }
+}
