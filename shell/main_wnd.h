@@ -149,7 +149,9 @@ private:
     void OnSoundLightingCommand(TNotifyUI&) {}
     void OnColourChanged(TNotifyUI& msg);
     void OnSettingsButton(TNotifyUI&) {}
-    void OnSystemSettings(TNotifyUI&) {}
+    // The pointer sliders go to the current device; "windowdeviceset_" + 0 (keyboard) or 1 (mouse)
+    // opens the desktop's own settings, or says in a message box that the desktop has none.
+    void OnSystemSettings(TNotifyUI& msg);
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}

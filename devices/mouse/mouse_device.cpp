@@ -131,6 +131,7 @@ void CZanithMouseDevice::ShowSettings() {
     CZanithKindDevice::ShowSettings();
     ShowStageRows();
     ShowPollingRate();
+    ShowPointerSettings();
 }
 
 int CZanithMouseDevice::StoreSettings() {
@@ -273,6 +274,15 @@ std::array<uint32_t, 3> CZanithMouseDevice::GetSystemStages() {
 void CZanithMouseDevice::StoreSystemStages(const std::array<uint32_t, 3>& words) {
     if (CMouseProfiledata* profile = MouseProfile()) {
         profile->WriteMouseSystem(SystemOfWords(words));
+        SaveProfile();
+    }
+}
+
+void CZanithMouseDevice::SetPointerSetting(uint16_t MouseSystemSettings::*field, int value) {
+    if (CMouseProfiledata* profile = MouseProfile()) {
+        MouseSystemSettings system = profile->ReadMouseSystem();
+        system.*field = static_cast<uint16_t>(std::clamp(value, 0, static_cast<int>(UINT16_MAX)));
+        profile->WriteMouseSystem(system);
         SaveProfile();
     }
 }

@@ -68,6 +68,9 @@ public:
     std::array<uint32_t, 3> GetSystemStages();
     // Stores the pointer words in the profile and saves it; no command is sent.
     void StoreSystemStages(const std::array<uint32_t, 3>& words);
+    // One pointer setting of the page (speed, double-click time, wheel lines, precision, scroll by
+    // page), kept within 0-65535, stored and saved like the words; no command is sent.
+    void SetPointerSetting(uint16_t MouseSystemSettings::*field, int value);
     // The button map of the last table read (control -> position, kAbsentPosition when absent).
     std::array<uint8_t, kMouseControlCount> KeyPositions() const { return m_keyPositions; }
     const std::vector<uint8_t>& FactoryKeyTable() const { return m_factoryKeys; }
@@ -93,6 +96,10 @@ private:
     void ShowStageRows();
     void ShowStageRow(int index, const std::vector<DpiStage>& stages, int32_t current);
     void ShowPollingRate();
+    // The pointer sliders and checks as the profile holds them.
+    void ShowPointerSettings();
+    // Scroll by page and the wheel lines: the lines slider only counts while the wheel scrolls lines.
+    void SetScrollControls(bool byPage, int lines);
     // The palette window with stage index's colour; a chosen colour becomes the stage's and is written.
     void PickStageColour(int index);
 

@@ -1,5 +1,6 @@
-// The mouse page: the five DPI rows and the polling-rate options, shown from the profile and changed
-// through the stage operations. Without a page nothing here finds a control.
+// The mouse page: the five DPI rows, the polling-rate options and the pointer settings, shown from the
+// profile and changed through the stage and pointer operations. Without a page nothing here finds a
+// control.
 #include <string>
 
 #include "devices/mouse/mouse_device.h"
@@ -13,6 +14,29 @@ namespace {
 // The current stage's thumb is lit, the others grey.
 constexpr wchar_t kCurrentThumb[] = L"#FF00E5FF";
 constexpr wchar_t kOtherThumb[] = L"#FF808890";
+
+// The pointer controls and the field each one keeps; the checks keep 0 or 1.
+struct PointerControl {
+    std::wstring_view name;
+    uint16_t MouseSystemSettings::*field;
+    bool check;
+};
+constexpr PointerControl kPointerControls[] = {
+    {L"pointer_speed_slider", &MouseSystemSettings::mouseSpeed, false},
+    {L"double_click_slider", &MouseSystemSettings::doubleClickTime, false},
+    {L"scroll_speed_slider", &MouseSystemSettings::wheelLines, false},
+    {L"pointer_precision_check", &MouseSystemSettings::pointerPrecision, true},
+    {L"scrolls_page_check", &MouseSystemSettings::scrollPage, true},
+};
+
+const PointerControl* PointerControlNamed(std::wstring_view name) {
+    for (const PointerControl& control : kPointerControls) {
+        if (control.name == name) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
 
 std::wstring Named(std::wstring_view prefix, int index) {
     return std::wstring(prefix) + std::to_wstring(index);
@@ -87,6 +111,33 @@ void CZanithMouseDevice::ShowPollingRate() {
     }
 }
 
+void CZanithMouseDevice::ShowPointerSettings() {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr || FindSubControl(L"pointer_speed_slider") == nullptr) {
+        return;
+    }
+    const MouseSystemSettings system = profile->ReadMouseSystem();
+    for (const PointerControl& control : kPointerControls) {
+        const std::wstring name(control.name);
+        if (auto* check = control.check ? FindSubControlAs<COptionUI>(this, name) : nullptr) {
+            check->Selected(system.*control.field != 0, false);
+        } else if (auto* slider = FindSubControlAs<CSliderUI>(this, name)) {
+            slider->SetValue(system.*control.field);
+        }
+    }
+    SetScrollControls(system.scrollPage != 0, system.wheelLines);
+}
+
+void CZanithMouseDevice::SetScrollControls(bool byPage, int lines) {
+    if (auto* page = FindSubControlAs<COptionUI>(this, L"scrolls_page_check")) {
+        page->Selected(byPage, false);
+    }
+    if (auto* slider = FindSubControlAs<CSliderUI>(this, L"scroll_speed_slider")) {
+        slider->SetValue(lines);
+        slider->SetEnabled(!byPage);
+    }
+}
+
 void CZanithMouseDevice::PickStageColour(int index) {
     const std::vector<DpiStage> stages = GetStages();
     const DpiStage stage = static_cast<size_t>(index) < stages.size() ? stages[index] : DpiStage{};
@@ -126,6 +177,13 @@ void CZanithMouseDevice::OnPageNotify(TNotifyUI& msg) {
         ShowStageRows();
     } else if (int i = IndexAfter(name, L"DPI_color_option_"); i >= 0 && type == kNotifyClick) {
         PickStageColour(i);
+    } else if (const PointerControl* control = PointerControlNamed(name)) {
+        if (control->check && type == kNotifySelectChanged) {
+            SetPointerSetting(control->field, static_cast<COptionUI*>(msg.pSender)->IsSelected() ? 1 : 0);
+            ShowPointerSettings();  // scrolling by page sets the lines slider aside
+        } else if (!control->check && type == kNotifyValueChanged) {
+            SetPointerSetting(control->field, static_cast<CSliderUI*>(msg.pSender)->GetValue());
+        }
     } else if (int i = IndexAfter(name, L"polling_rate_option_"); i >= 0 && type == kNotifySelectChanged) {
         if (static_cast<COptionUI*>(msg.pSender)->IsSelected()) {
             SelectPollingRate(i);

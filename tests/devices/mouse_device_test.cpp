@@ -235,3 +235,36 @@ TEST_F(MouseOnVirtual, TheMousesStageButtonMovesTheCurrentStage) {
     EXPECT_EQ(mouse->CurrentStage(), 3);
     mouse->Shutdown();
 }
+
+TEST_F(MouseOnVirtual, PointerSettingsAreSavedWithoutACommand) {
+    Serve();
+    auto mouse = Open(false);
+    const uint16_t rate = static_cast<uint16_t>(mouse->GetSystemStages()[2] >> 16);
+    const size_t sentBefore = SentCommandIds(m_log).size();
+    struct Case {
+        uint16_t MouseSystemSettings::*field;
+        int value;
+        uint16_t kept;
+    };
+    const Case cases[] = {
+        {&MouseSystemSettings::mouseSpeed, 15, 15},
+        {&MouseSystemSettings::doubleClickTime, 70000, 65535},  // kept within the field
+        {&MouseSystemSettings::wheelLines, -3, 0},
+        {&MouseSystemSettings::pointerPrecision, 0, 0},
+        {&MouseSystemSettings::scrollPage, 1, 1},
+    };
+    for (const Case& c : cases) {
+        mouse->SetPointerSetting(c.field, c.value);
+    }
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(SentCommandIds(m_log).size(), sentBefore);
+    // The saved file holds them; the report rate beside them stays.
+    CMouseProfiledata saved;
+    saved.LoadDocument(mouse->Profile().GetProfilePath());
+    const MouseSystemSettings system = saved.ReadMouseSystem();
+    for (const Case& c : cases) {
+        EXPECT_EQ(system.*c.field, c.kept) << c.value;
+    }
+    EXPECT_EQ(system.reportRate, rate);
+    mouse->Shutdown();
+}

@@ -2,11 +2,21 @@
 // the mouse holds the new block; the stage rules show on the enable checks.
 #include <Qt>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "devices/mouse/mouse_device.h"
 #include "main_window_fixture.h"
 #include "shell/color_select_wnd.h"
 #include "ui/modal_hook.h"
+#include "ui/notifications.h"
+#include "ui/resource_manager.h"
+#include "shell/msg_wnd.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
 #include "ui/edit.h"
 #include "ui/option.h"
 #include "ui/progress.h"
@@ -109,4 +119,62 @@ TEST_F(MousePageTest, TheLastActiveStageCannotBeSwitchedOff) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Control<COptionUI>(mouse, L"DPI_enable_check_" + std::to_wstring(i))->IsEnabled(), i != other) << i;
     }
+}
+
+TEST_F(MousePageTest, PointerSettingsAreKeptInTheProfile) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    CUiPerson person(*m_window);
+    auto* speed = Control<CSliderUI>(mouse, L"pointer_speed_slider");
+    const UiRect& track = speed->GetPos();
+    const int target = speed->ValueAt({track.left + (track.right - track.left) * 3 / 4, (track.top + track.bottom) / 2});
+    ASSERT_NE(target, 10);  // the factory speed
+    ASSERT_TRUE(person.MoveSlider(L"pointer_speed_slider", target));
+    ASSERT_TRUE(Control<COptionUI>(mouse, L"pointer_precision_check")->IsSelected());  // the factory profile's
+    ASSERT_TRUE(person.Click(L"pointer_precision_check"));
+    ASSERT_TRUE(person.Click(L"scrolls_page_check"));
+    // Scrolling by page sets the lines slider aside.
+    EXPECT_FALSE(Control<CSliderUI>(mouse, L"scroll_speed_slider")->IsEnabled());
+    CMouseProfiledata saved;
+    saved.LoadDocument(mouse->Profile().GetProfilePath());
+    const MouseSystemSettings system = saved.ReadMouseSystem();
+    EXPECT_EQ(system.mouseSpeed, target);
+    EXPECT_EQ(system.pointerPrecision, 0);
+    EXPECT_EQ(system.scrollPage, 1);
+    EXPECT_EQ(system.wheelLines, 3);
+    ASSERT_TRUE(person.Click(L"scrolls_page_check"));
+    EXPECT_TRUE(Control<CSliderUI>(mouse, L"scroll_speed_slider")->IsEnabled());
+}
+
+TEST_F(MousePageTest, TheSystemButtonOpensTheDesktopsMouseSettingsOrSaysThereAreNone) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    TempDir bin;
+    const std::string program = bin.Str() + "/xfce4-mouse-settings";
+    std::ofstream(program) << "#!/bin/sh\n: > \"" << program << ".ran\"\n";
+    ::chmod(program.c_str(), 0755);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    std::wstring shown;
+    SetModalHook([&](CWindowUI& window) {
+        if (CControlUI* text = window.FindControl(L"MessageText"); text != nullptr && dynamic_cast<CMsgWnd*>(&window)) {
+            shown = text->GetText();
+        }
+        CUiPerson(window).Click(L"confirm_btn");
+    });
+    CUiPerson person(*m_window);
+    setenv("PATH", bin.Str().c_str(), 1);
+    const bool clicked = person.Click(L"windowdeviceset_1");
+    EXPECT_TRUE(clicked && WaitFor([&] { return std::filesystem::exists(program + ".ran"); }));
+    EXPECT_EQ(shown, L"");
+    setenv("PATH", (bin.Str() + "/none").c_str(), 1);
+    // The click's notification itself. Like the palette test, this needs a process of its own (ctest
+    // runs each case in one): after another modal window in the process the box's loop ends before its
+    // hook runs.
+    TNotifyUI click{kNotifyClick, mouse->FindSubControl(L"windowdeviceset_1")};
+    m_window->Notify(click);
+    setenv("PATH", path.c_str(), 1);
+    SetModalHook(nullptr);
+    EXPECT_EQ(shown, CResourceManager::Instance().GetText(L"message_no_desktop_mouse_settings"));
+    EXPECT_NE(shown, L"message_no_desktop_mouse_settings");  // the text, not its key
 }
