@@ -1,6 +1,7 @@
 #include "devices/mouse/mouse_device.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "platform/debug.h"
@@ -85,6 +86,7 @@ void CZanithMouseDevice::ReadAllFromDevice() {
 }
 
 void CZanithMouseDevice::RefreshFromDevice() {
+    m_mirrorBefore = m_mirror;
     PostExchange([this](CCommandLink& link) {
         CMouseSequence run(link);
         uint8_t profile = 0;
@@ -98,24 +100,45 @@ void CZanithMouseDevice::RefreshFromDevice() {
             return;
         }
         if (IDeviceHost* host = Host()) {
-            host->PostToUi([this, block] {
-                CMouseProfiledata* profile = MouseProfile();
-                if (profile == nullptr) {
-                    return;
-                }
-                LoadDefaults();
-                profile->ReadDpiStages();
-                const MouseBlockReading reading =
-                    DecodeMouseBlock(block.data(), {CurrentLightParams(), profile->GetActiveStage()}, LightModes());
-                uint32_t words[4];
-                LightWordsOf(reading.light, words);
-                SetLightSettings(words[0], words[1], words[2], words[3]);
-                profile->SetActiveStage(reading.currentStage);
-                SaveProfile();
-                ShowSettings();
-            });
+            host->PostToUi([this, profile, block] { TakeReadBack(profile, block); });
         }
     });
+}
+
+void CZanithMouseDevice::TakeReadBack(uint8_t onBoardProfile, const MouseBlock& block) {
+    CMouseProfiledata* profile = MouseProfile();
+    if (profile == nullptr) {
+        return;
+    }
+    LoadDefaults();
+    profile->ReadDpiStages();
+    const LightInfoRecord before = CurrentLightParams();
+    const MouseBlockReading reading = DecodeMouseBlock(block.data(), {before, profile->GetActiveStage()}, LightModes());
+    const StateMirror known = m_mirror;
+    m_mirror[0] = onBoardProfile;
+    MirrorLight(reading.light);
+    // A mouse that holds what the profile already says leaves the profile file and the effect alone
+    // (the mouse asks for this on its own, again and again).
+    if (m_mirror != known || reading.currentStage != profile->GetActiveStage()) {
+        uint32_t words[4];
+        LightWordsOf(reading.light, words);
+        SetLightSettings(words[0], words[1], words[2], words[3]);
+        profile->SetActiveStage(reading.currentStage);
+        SaveProfile();
+    }
+    ShowSettings();
+}
+
+void CZanithMouseDevice::MirrorLight(const LightInfoRecord& light) {
+    const uint8_t bytes[] = {light.mode, light.brightness, light.speed, light.direction,
+                             light.multiColor, light.red, light.green, light.blue};
+    std::copy(std::begin(bytes), std::end(bytes), m_mirror.begin() + 1);
+}
+
+int CZanithMouseDevice::LoadProfileState() {
+    const int loaded = CZanithKindDevice::LoadProfileState();
+    MirrorLight(CurrentLightParams());
+    return loaded;
 }
 
 int CZanithMouseDevice::LoadProfiles() {
@@ -291,18 +314,22 @@ void CZanithMouseDevice::SetPointerSetting(uint16_t MouseSystemSettings::*field,
 
 void CZanithMouseDevice::OnDeviceUsage(uint32_t usage) {
     constexpr uint32_t kClick = 0x0403;
+    constexpr uint32_t kProfile = 0x10;
     constexpr uint32_t kProfileAndStage = 0x11;
     if (usage == kClick && CurrentLightParams().mode == 6) {
         OnClick();
-    } else if (usage >> 8 == kProfileAndStage) {
-        // The mouse's own stage button: the page follows on the UI thread, not on the listener's.
-        const int stage = static_cast<int>(usage >> 4 & 0x0F);
-        if (IDeviceHost* host = Host(); host != nullptr && IsStageIndex(stage)) {
-            host->PostToUi([this, stage] {
-                if (CMouseProfiledata* profile = MouseProfile()) {
+    } else if (usage >> 8 == kProfile || usage >> 8 == kProfileAndStage) {
+        // The mouse's own profile and stage buttons: the page follows on the UI thread, not on the
+        // listener's. A stage the mouse cannot have changes nothing.
+        const uint8_t onBoardProfile = static_cast<uint8_t>(usage & 0x0F);
+        const int stage = usage >> 8 == kProfileAndStage ? static_cast<int>(usage >> 4 & 0x0F) : -1;
+        if (IDeviceHost* host = Host(); host != nullptr && (stage < 0 || IsStageIndex(stage))) {
+            host->PostToUi([this, onBoardProfile, stage] {
+                m_mirror[0] = onBoardProfile;
+                if (CMouseProfiledata* profile = MouseProfile(); profile != nullptr && stage >= 0) {
                     profile->SetActiveStage(stage);
-                    ShowSettings();
                 }
+                ShowSettings();
             });
         }
     }

@@ -32,6 +32,8 @@ public:
     // and the profile is saved. A failed read changes nothing.
     void RefreshFromDevice() override;
     int LoadProfiles() override;
+    // Also puts the profile's light state into the state mirror.
+    int LoadProfileState() override;
     void ShowSettings() override;
     // Builds the settings block from the profile and posts its write (BeginTransfer, WriteSettings at
     // on-board profile 0, EndTransfer). 1 when posted, 0 without a profile or an open link; how the
@@ -40,6 +42,13 @@ public:
     // The result of the last settings write that ran (LINK_OK, or the failing command's code;
     // LINK_DEVICE_ABSENT when the receiver reported the mouse absent); LINK_NOT_READY before any.
     int LastSettingsWrite() const { return m_lastWrite.load(); }
+
+    // What the mouse is known to hold: byte 0 its on-board profile, then light mode, brightness, speed,
+    // direction, multi-colour, red, green, blue; the rest 0. Taken from the profile as it is loaded and
+    // from the mouse as it is read back; the mirror before the last read back beside it.
+    using StateMirror = std::array<uint8_t, 21>;
+    const StateMirror& Mirror() const { return m_mirror; }
+    const StateMirror& MirrorBefore() const { return m_mirrorBefore; }
 
     // The primary screen's size, sent in every block (1920 x 1080 until set).
     void SetScreenSize(uint16_t width, uint16_t height);
@@ -103,6 +112,14 @@ private:
     // The palette window with stage index's colour; a chosen colour becomes the stage's and is written.
     void PickStageColour(int index);
 
+    // A block read back (UI thread): the mirror, and the light state and current stage where the mouse
+    // holds others than the profile, then the page.
+    void TakeReadBack(uint8_t onBoardProfile, const MouseBlock& block);
+    // The light bytes (1-8) of the mirror.
+    void MirrorLight(const LightInfoRecord& light);
+
+    StateMirror m_mirror{};        // UI thread
+    StateMirror m_mirrorBefore{};  // UI thread
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};

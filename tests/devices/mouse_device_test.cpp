@@ -3,6 +3,7 @@
 // command and the stop at an absent mouse; the information block and button table; reading back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 
 #include "devices/device_factory.h"
@@ -266,5 +267,42 @@ TEST_F(MouseOnVirtual, PointerSettingsAreSavedWithoutACommand) {
         EXPECT_EQ(system.*c.field, c.kept) << c.value;
     }
     EXPECT_EQ(system.reportRate, rate);
+    mouse->Shutdown();
+}
+
+TEST_F(MouseOnVirtual, TheStateMirrorFollowsTheProfileAndTheMouse) {
+    Serve();
+    auto mouse = Open(false);
+    // Loaded from the factory profile: its light state.
+    const LightInfoRecord light = mouse->CurrentLightParams();
+    EXPECT_EQ(mouse->Mirror()[1], light.mode);
+    EXPECT_EQ(mouse->Mirror()[2], light.brightness);
+    EXPECT_EQ(mouse->Mirror()[6], light.red);
+    // Read back: the mouse's state; the mirror before the read is kept.
+    mouse->RefreshFromDevice();
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    const CZanithMouseDevice::StateMirror read = mouse->Mirror();
+    EXPECT_EQ(read[2], 4);  // the factory block's brightness
+    EXPECT_EQ(read[3], 2);  // speed byte 2 read as 4 - 2
+    // A second read that finds what the profile already holds does not rewrite the profile file.
+    const std::filesystem::path file(mouse->Profile().GetProfilePath());
+    const auto written = std::filesystem::last_write_time(file);
+    mouse->RefreshFromDevice();
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->MirrorBefore(), read);
+    EXPECT_EQ(mouse->Mirror(), read);
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    // The mouse's profile button: the on-board profile index.
+    QueuedHost ui;
+    mouse->SetHost(&ui);
+    const VirtualDeviceDescription* d = FindVirtualDevice("mouse");
+    const std::wstring node = Utf8ToWide(m_dir.Str() + "/mouse-if1.sock");
+    ASSERT_TRUE(mouse->OpenListening(FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, 3), false));
+    for (int i = 0; i < 200 && mouse->Mirror()[0] != 2; ++i) {
+        m_server->Control("event mouse 0x1002");
+        SleepMs(10);
+        ui.RunPosted();
+    }
+    EXPECT_EQ(mouse->Mirror()[0], 2);
     mouse->Shutdown();
 }
