@@ -152,6 +152,7 @@ int CZanithMouseDevice::LoadProfiles() {
 
 void CZanithMouseDevice::ShowSettings() {
     CZanithKindDevice::ShowSettings();
+    ShowKeySummary();
     ShowStageRows();
     ShowPollingRate();
     ShowPointerSettings();

@@ -32,6 +32,13 @@ public:
     // and the profile is saved. A failed read changes nothing.
     void RefreshFromDevice() override;
     int LoadProfiles() override;
+    // The lighting lists, and the macro names of the macro list file ("macro.config" in the profile
+    // folder).
+    void LoadDefaults() override;
+    const std::vector<std::wstring>& MacroNames() const { return m_macroNames; }
+    // Keys that play a macro the macro list no longer has get their factory function back; when any
+    // did, the key list is saved and the summary list shown again.
+    void ShowExtra() override;
     // Also puts the profile's light state into the state mirror.
     int LoadProfileState() override;
     void ShowSettings() override;
@@ -105,6 +112,11 @@ private:
     void ShowStageRows();
     void ShowStageRow(int index, const std::vector<DpiStage>& stages, int32_t current);
     void ShowPollingRate();
+    // The summary list: one row per button (its factory function's name, then its function's) and the
+    // logo row with the light mode's name.
+    void ShowKeySummary();
+    // A language key's text through the page's hidden "text_test" label; the key itself without one.
+    std::wstring TextOfKey(const std::wstring& key);
     // The pointer sliders and checks as the profile holds them.
     void ShowPointerSettings();
     // Scroll by page and the wheel lines: the lines slider only counts while the wheel scrolls lines.
@@ -118,6 +130,7 @@ private:
     // The light bytes (1-8) of the mirror.
     void MirrorLight(const LightInfoRecord& light);
 
+    std::vector<std::wstring> m_macroNames;
     StateMirror m_mirror{};        // UI thread
     StateMirror m_mirrorBefore{};  // UI thread
     uint16_t m_screenWidth = kDefaultScreenWidth;

@@ -17,7 +17,9 @@
 #include "shell/msg_wnd.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
+#include "platform/text.h"
 #include "ui/edit.h"
+#include "ui/list.h"
 #include "ui/option.h"
 #include "ui/progress.h"
 
@@ -177,4 +179,41 @@ TEST_F(MousePageTest, TheSystemButtonOpensTheDesktopsMouseSettingsOrSaysThereAre
     SetModalHook(nullptr);
     EXPECT_EQ(shown, CResourceManager::Instance().GetText(L"message_no_desktop_mouse_settings"));
     EXPECT_NE(shown, L"message_no_desktop_mouse_settings");  // the text, not its key
+}
+
+TEST_F(MousePageTest, TheSummaryListNamesEachButtonsFunctionAndKeysLoseMissingMacros) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    std::ofstream(WideToUtf8(mouse->ProfileFolder() + L"macro.config"))
+        << R"({"MacroInfo": [{"MacroName": "Reload"}, {"MacroName": "Burst"}]})";
+    auto& profile = static_cast<CMouseProfiledata&>(mouse->Profile());
+    std::vector<KeyAssignmentEntry> keys = profile.ReadKeyAssignments();
+    ASSERT_GE(keys.size(), 3u);
+    keys[1].current = {1, 0x70, 1, 0};  // Burst
+    keys[2].current = {2, 0x71, 3, 4};  // a fourth macro, which the list does not have
+    profile.WriteKeyAssignments(keys);
+    mouse->SaveProfile();
+    mouse->ShowExtra();
+    auto* list = Control<CListUI>(mouse, L"device_setkeyinfo_list");
+    ASSERT_NE(list, nullptr);
+    const auto cell = [&](int row, int column) {
+        auto* element = dynamic_cast<CContainerUI*>(list->GetItemAt(row));
+        return element != nullptr ? element->GetItemAt(column)->GetText() : std::wstring(L"?");
+    };
+    EXPECT_EQ(cell(0, 0), L"Left button");
+    EXPECT_EQ(cell(0, 1), L"Left button");
+    EXPECT_EQ(cell(1, 0), L"Right button");
+    EXPECT_EQ(cell(1, 1), L"Burst");
+    EXPECT_EQ(cell(2, 1), L"Middle button");  // its factory function back
+    const int logo = static_cast<int>(keys.size());
+    EXPECT_EQ(cell(logo, 0), L"Logo");
+    const LightInfoRecord light = mouse->CurrentLightParams();
+    ASSERT_LT(light.mode, mouse->LightModes().size());
+    EXPECT_EQ(cell(logo, 1), L"Lighting: " + mouse->LightModes()[light.mode].name);
+    // The saved key list holds the factory function; the macro the list has stays.
+    CMouseProfiledata saved;
+    saved.LoadDocument(profile.GetProfilePath());
+    const std::vector<KeyAssignmentEntry> kept = saved.ReadKeyAssignments();
+    EXPECT_EQ(kept[2].current.type, 0x10);
+    EXPECT_EQ(kept[1].current.type, 0x70);
 }

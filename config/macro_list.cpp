@@ -1,0 +1,29 @@
+#include "config/macro_list.h"
+
+#include "platform/text.h"
+
+std::vector<std::wstring> MacroNamesOf(const Json::Value& macroList) {
+    std::vector<std::wstring> names;
+    if (!macroList.isObject() || !macroList["MacroInfo"].isArray()) {
+        return names;
+    }
+    for (const Json::Value& macro : macroList["MacroInfo"]) {
+        const Json::Value& name = macro.isObject() ? macro["MacroName"] : Json::Value::nullSingleton();
+        names.push_back(name.isString() ? Utf8ToWide(name.asString()) : std::wstring());
+    }
+    return names;
+}
+
+bool ResetMissingMacros(std::vector<KeyAssignmentEntry>& keys, size_t macroCount) {
+    bool changed = false;
+    for (KeyAssignmentEntry& key : keys) {
+        const bool macro = key.current.type == kKeyTypeMacro || key.current.type == kKeyTypeMacroCount;
+        if (macro && key.current.data1 >= macroCount) {
+            const uint16_t position = key.current.position;
+            key.current = key.factory;
+            key.current.position = position;
+            changed = true;
+        }
+    }
+    return changed;
+}
