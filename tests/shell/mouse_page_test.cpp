@@ -217,3 +217,33 @@ TEST_F(MousePageTest, TheSummaryListNamesEachButtonsFunctionAndKeysLoseMissingMa
     EXPECT_EQ(kept[2].current.type, 0x10);
     EXPECT_EQ(kept[1].current.type, 0x70);
 }
+
+// The page's parts side by side, none over another and none past the page (a picture of it is kept in
+// PX300_SHOTS_DIR when set: mouse_page.png).
+TEST_F(MousePageTest, ThePagesPartsLieSideBySide) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    m_window->PaintManager().LayoutIfNeeded();
+    CUiApplication::DoEvents();
+    if (const char* kept = std::getenv("PX300_SHOTS_DIR")) {
+        EXPECT_TRUE(m_window->SaveSnapshot((std::filesystem::path(kept) / "mouse_page.png").wstring()));
+    }
+    const UiRect page = mouse->GetPos();
+    const wchar_t* parts[] = {L"mouse_device_key_light", L"mouse_dpi_layout", L"mouse_summary_layout",
+                              L"mouse_pointer_layout", L"LightControlItem", L"windowdeviceset_1"};
+    std::vector<UiRect> rects;
+    for (const wchar_t* name : parts) {
+        const UiRect r = mouse->FindSubControl(name)->GetPos();
+        EXPECT_TRUE(r.right > r.left && r.bottom > r.top) << WideToUtf8(name);
+        EXPECT_TRUE(r.left >= page.left && r.right <= page.right && r.top >= page.top && r.bottom <= page.bottom)
+            << WideToUtf8(name);
+        rects.push_back(r);
+    }
+    for (size_t i = 0; i + 1 < 5; ++i) {
+        for (size_t j = i + 1; j < 5; ++j) {
+            const bool apart = rects[i].right <= rects[j].left || rects[j].right <= rects[i].left ||
+                               rects[i].bottom <= rects[j].top || rects[j].bottom <= rects[i].top;
+            EXPECT_TRUE(apart) << WideToUtf8(parts[i]) << " / " << WideToUtf8(parts[j]);
+        }
+    }
+}
