@@ -11,6 +11,6 @@ struct KeyCaption {
     bool languageKey = true;  // false: text is shown as it is (a macro's name)
 };
 
-// Empty text for a function the list cannot name here (a keyboard key or a media control, named by the
-// key editor's tables) and for a macro past the end of the list.
+// Empty text for a function the list cannot name here (a keyboard key, named by the key editor's
+// tables), for an unknown one and for a macro past the end of the list.
 KeyCaption MouseKeyCaption(const KeyAssignment& function, const std::vector<std::wstring>& macroNames);
