@@ -1,0 +1,180 @@
+#include "devices/keyboard/keyboard_effects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t N = kNoKey;
+
+constexpr std::array<uint8_t, kGridColumns> kColumnRamp = {255, 242, 229, 216, 203, 190, 177, 164,
+                                                           151, 138, 125, 112, 99,  86,  73,  60,
+                                                           47,  34,  21,  8,   4,   2,   0};
+constexpr std::array<uint8_t, 24> kRowRamp = {255, 242, 229, 216, 203, 190, 177, 164, 151, 138, 125, 112,
+                                              99,  86,  80,  75,  68,  61,  55,  48,  34,  22,  10,  0};
+constexpr uint32_t kRowRampSteps = 23;
+constexpr std::array<uint8_t, 5> kZzccWheel = {174, 25, 70, 95, 174};
+
+LightEntry Lit(const Rgb& colour, uint32_t level) {
+    return {colour[0], colour[1], colour[2], static_cast<uint8_t>(level)};
+}
+
+Rgb FixedColour(const LightInfoRecord& light) { return {light.red, light.green, light.blue}; }
+
+// Every key of grid cells (column, row) for which pick gives a light.
+template <typename Pick>
+void DrawGrid(std::span<LightEntry> lights, Pick pick) {
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            const uint8_t key = kKeyboardGrid[row][column];
+            if (key < lights.size()) {
+                lights[key] = pick(column, row);
+            }
+        }
+    }
+}
+
+// Mode 1 and 41: position i of the wave (a column or a row) at counter P.
+LightEntry WaveEntry(const LightInfoRecord& light, uint32_t counter, int i) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    if (light.multiColor != 0) {
+        return Lit(kColourWheel[(counter + 1 + 7 * i) % kWheelSize], b);
+    }
+    return Lit(FixedColour(light), b * kWaveCurve[(counter + 1 + 7 * i) % kWaveSteps] / 256);
+}
+
+void StepWave(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
+              bool alongRows) {
+    const uint32_t limit = light.multiColor != 0 ? kWheelSize : kWaveSteps;
+    state.counter = StepCounter(state.counter, limit, light.direction != 0);
+    DrawGrid(lights, [&](int column, int row) { return WaveEntry(light, state.counter, alongRows ? row : column); });
+}
+
+// Each key in its colour phase (multi-colour) or the fixed colour, at brightness × its level.
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    const size_t count = std::min<size_t>(lights.size(), kKeyboardLights);
+    for (size_t k = 0; k < count; ++k) {
+        const Rgb colour = light.multiColor != 0 ? kColourWheel[state.phase[k] % kWheelSize] : FixedColour(light);
+        lights[k] = Lit(colour, b * state.level[k] / 256);
+    }
+}
+
+void StepRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    MarkRipples(state, light.multiColor != 0);
+    MoveRipples(state);
+    for (int k = 0; k < kKeyboardLights; ++k) {
+        state.level[k] = FadeLevel(state.level[k], KeyFade::General);
+        state.phase[k] = static_cast<uint8_t>((state.phase[k] % kWheelSize + 7) % kWheelSize);
+    }
+    DrawKeyLevels(light, state, lights);
+}
+
+}  // namespace
+
+const std::array<std::array<uint8_t, kGridColumns>, kGridRows> kKeyboardGrid = {{
+    {N, N, 0, 1, 2, 3, 4, 18, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, N, N, N, N},
+    {120, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 101, 35, 36, 37, 38, 39, 40, 41},
+    {121, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 103, 56, 57, 58, 59, 60, 61, 16},
+    {122, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 62, 75, 79, 82, 83, 17, 76, 77, 78, 119},
+    {123, 84, 102, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 100, 19, 95, 80, 96, 81, 97, 98, 99, 118},
+    {124, 105, 106, 20, 107, 126, 127, 108, 128, 129, 109, 125, 110, 111, 130, 112, 113, 114, 115, 116, 104, 117,
+     131},
+}};
+
+uint8_t FadeLevel(uint8_t level, KeyFade rule) {
+    int drop = 0;
+    if (rule == KeyFade::Audio) {
+        drop = (level & 0x90) != 0 ? 45 : (level & 0x60) != 0 ? 35 : level >= 1 ? 1 : 0;
+    } else {
+        const int middle = rule == KeyFade::Key ? 15 : 10;
+        drop = level >= 128 ? 40 : level >= 64 ? 30 : level >= 32 ? middle : level >= 17 ? 8 : level >= 1 ? 1 : 0;
+    }
+    return static_cast<uint8_t>(level - drop);
+}
+
+void StartRipple(KeyboardEffectState& state, int key) {
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            if (kKeyboardGrid[row][column] == key) {
+                for (RipplePlane& plane : state.planes) {
+                    plane[column] |= static_cast<uint8_t>(1u << row);
+                }
+                return;
+            }
+        }
+    }
+}
+
+void MarkRipples(KeyboardEffectState& state, bool multiColor) {
+    for (int column = 0; column < kGridColumns; ++column) {
+        uint8_t bits = 0;
+        for (const RipplePlane& plane : state.planes) {
+            bits |= plane[column];
+        }
+        for (int row = 0; row < kGridRows; ++row) {
+            const uint8_t key = kKeyboardGrid[row][column];
+            if ((bits >> row & 1) != 0 && key != kNoKey) {
+                state.level[key] = 255;
+                if (multiColor) {
+                    state.phase[key] = static_cast<uint8_t>(state.random() % kWheelSize);
+                }
+            }
+        }
+    }
+}
+
+void MoveRipples(KeyboardEffectState& state) {
+    // Up halves a column byte (towards row 0), down doubles it; the left planes take from column c + 1,
+    // the right planes from column c - 1.
+    const auto move = [](RipplePlane& plane, bool up, bool left) {
+        const RipplePlane old = plane;
+        for (int c = 0; c < kGridColumns; ++c) {
+            const uint8_t shifted = up ? old[c] >> 1 : static_cast<uint8_t>(old[c] << 1);
+            const int from = left ? c + 1 : c - 1;
+            plane[c] = from >= 0 && from < kGridColumns ? shifted | old[from] : shifted;
+        }
+    };
+    move(state.planes[0], true, true);
+    move(state.planes[1], true, false);
+    move(state.planes[2], false, false);
+    move(state.planes[3], false, true);
+}
+
+bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    const Rgb fixed = FixedColour(light);
+    switch (light.mode) {
+        case 1: StepWave(light, state, lights, false); return true;
+        case 41: StepWave(light, state, lights, true); return true;
+        case 7:
+            DrawGrid(lights, [&](int column, int) { return Lit(fixed, b * kColumnRamp[column] / 256); });
+            return true;
+        case 19:
+            state.counter = StepCounter(state.counter, kRowRampSteps, light.direction != 0);
+            DrawGrid(lights, [&](int, int row) {
+                return Lit(fixed, b * kRowRamp[(state.counter + 1 + 4 * row) % kRowRamp.size()] / 256);
+            });
+            return true;
+        case 9:
+        case 16: StepRipples(light, state, lights); return true;
+        case 21:
+            for (LightEntry& entry : lights.first(std::min<size_t>(lights.size(), kKeyboardLights))) {
+                entry.brightness = b;
+            }
+            return true;
+        case 42:
+            for (uint8_t& phase : state.phase) {
+                phase = static_cast<uint8_t>(AdvanceWheelPosition(phase, 1));
+            }
+            for (size_t k = 0; k < std::min<size_t>(lights.size(), kKeyboardLights); ++k) {
+                lights[k] = Lit(kColourWheel[state.phase[k]], b);
+            }
+            return true;
+        case 45: {
+            const LightEntry entry = Lit(kColourWheel[kZzccWheel[std::min<int>(light.zzccLedMode, 4)]], b);
+            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights), entry);
+            return true;
+        }
+        default: return false;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The keyboard's own light steps: the 23 × 6 key grid, per-key fading, ripples over the grid and the
+// column/row waves. Pure functions over caller-owned state, called from the keyboard's light thread only;
+// the interval between two steps is KindLightMode(LightKind::Keyboard, …) (config/light_tables.h).
+#include <array>
+#include <cstdint>
+#include <random>
+#include <span>
+
+#include "config/profile_records.h"
+#include "devices/light_effects.h"
+
+constexpr int kGridColumns = 23;
+constexpr int kGridRows = 6;
+constexpr int kKeyboardLights = 170;
+constexpr uint8_t kNoKey = 170;  // a grid cell without a key
+
+// Key position of each grid cell, row 0 at the top.
+extern const std::array<std::array<uint8_t, kGridColumns>, kGridRows> kKeyboardGrid;
+
+// How a key's level drops per step. Key (light mode 0): 40 at 128 or more, 30 at 64-127, 15 at 32-63,
+// 8 at 17-31, 1 at 1-16. Audio (light mode 29): 45 with bit 7 or 4 set, else 35 with bit 5 or 6 set,
+// else 1 at 1-15. General (every other mode): as Key but 10 at 32-63. 0 stays 0.
+enum class KeyFade : uint8_t { Key, Audio, General };
+uint8_t FadeLevel(uint8_t level, KeyFade rule);
+
+// Ripple planes, in this order: up-left, up-right, down-right, down-left. Bit r of a column byte stands
+// for grid row r.
+using RipplePlane = std::array<uint8_t, kGridColumns>;
+
+struct KeyboardEffectState {
+    std::array<uint8_t, kKeyboardLights> level{};  // 255 = just lit, fading towards 0
+    std::array<uint8_t, kKeyboardLights> phase{};  // colour-wheel position of each key, 0-191
+    std::array<RipplePlane, 4> planes{};
+    uint32_t counter = 0;  // the display's step counter
+    std::minstd_rand random;
+};
+
+// Starts a ripple at the first grid cell holding key (columns left to right, rows top to bottom). A key
+// not on the grid starts nothing.
+void StartRipple(KeyboardEffectState& state, int key);
+// Every key under a set bit of any plane takes level 255; with multiColor a random colour phase too.
+void MarkRipples(KeyboardEffectState& state, bool multiColor);
+// Moves each plane one cell diagonally; what leaves the grid is lost.
+void MoveRipples(KeyboardEffectState& state);
+
+// One step of keyboard light mode light.mode over lights (at most 170 are written). False, and nothing
+// written, for a mode this does not step.
+//   1 colour wave along the columns; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
+//   19 fixed-colour ramp running along the rows; 21 custom colours at the brightness level;
+//   41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by ZZCCLedMode.
+bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);

@@ -1,0 +1,199 @@
+#include "devices/keyboard/keyboard_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "tests/devices/test_lights.h"
+
+namespace {
+
+// A light no step has written yet.
+const LightEntry kUntouched{1, 2, 3, 4};
+
+std::vector<LightEntry> Lights() { return std::vector<LightEntry>(kKeyboardLights, kUntouched); }
+
+LightInfoRecord Mode(uint8_t mode, uint8_t multiColor, uint8_t direction = 1) {
+    LightInfoRecord light = Light(multiColor, direction);
+    light.mode = mode;
+    return light;
+}
+
+// The keys whose level a ripple mark set to 255.
+std::set<int> MarkedKeys(const KeyboardEffectState& state) {
+    std::set<int> keys;
+    for (int k = 0; k < kKeyboardLights; ++k) {
+        if (state.level[k] == 255) {
+            keys.insert(k);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST(KeyboardGrid, HoldsKeys0To131OnceAndSixEmptyCells) {
+    std::multiset<int> keys;
+    int empty = 0;
+    for (const auto& row : kKeyboardGrid) {
+        for (uint8_t key : row) {
+            key == kNoKey ? ++empty : (keys.insert(key), 0);
+        }
+    }
+    EXPECT_EQ(empty, 6);
+    ASSERT_EQ(keys.size(), 132u);
+    for (int k = 0; k < 132; ++k) {
+        EXPECT_EQ(keys.count(k), 1u) << "key " << k;
+    }
+}
+
+TEST(KeyboardFade, EachRuleFromFullLevel) {
+    struct Case {
+        KeyFade rule;
+        std::vector<int> levels;  // after each step from 255
+    };
+    const Case cases[] = {
+        {KeyFade::Key, {215, 175, 135, 95, 65, 35, 20, 12, 11}},
+        {KeyFade::Audio, {210, 165, 120, 75, 40, 5, 4, 3, 2, 1, 0, 0}},
+        {KeyFade::General, {215, 175, 135, 95, 65, 35, 25, 17, 9, 8}},
+    };
+    for (const Case& c : cases) {
+        uint8_t level = 255;
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            level = FadeLevel(level, c.rule);
+            EXPECT_EQ(level, c.levels[i]) << "rule " << int(c.rule) << " step " << i;
+        }
+    }
+}
+
+TEST(KeyboardRipples, SpreadToNeighboursAndAreCutAtTheGridEdges) {
+    struct Case {
+        int key;
+        std::set<int> afterOneMove;
+    };
+    const Case cases[] = {
+        {51, {30, 50, 52, 72}},  // middle: rows 1 and 3 of column 10, columns 9 and 11 of row 2
+        {120, {21, 121}},        // first column: the cell above (row 0, column 0) holds no key
+        {131, {117, 118}},       // last column, bottom row: the downward fronts leave the grid
+        {2, {1, 3, 24}},         // top row: only the cell below and the row neighbours
+        {169, {}},               // not on the grid: no ripple
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        StartRipple(state, c.key);
+        MoveRipples(state);
+        MarkRipples(state, false);
+        EXPECT_EQ(MarkedKeys(state), c.afterOneMove) << "ripple from key " << c.key;
+    }
+}
+
+TEST(KeyboardRipples, FrontsThatLeftTheGridLightNothingLater) {
+    KeyboardEffectState state;
+    StartRipple(state, 131);
+    for (int i = 0; i < 3; ++i) {
+        MoveRipples(state);
+    }
+    MarkRipples(state, false);
+    // The up-left front is a diagonal line from column 22 row 2 to column 19 row 5; the down-left front runs
+    // along row 5 to column 19; the other fronts and everything below row 5 are gone.
+    EXPECT_EQ(MarkedKeys(state), (std::set<int>{16, 78, 98, 116}));
+}
+
+TEST(KeyboardModes, RippleModeMarksMovesAndFades) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    StartRipple(state, 51);
+    const LightInfoRecord light = Mode(9, 0);
+    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * 215 / 256));
+    EXPECT_EQ(lights[30], At({10, 20, 30}, 0));
+    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * 175 / 256));
+    for (int key : {30, 50, 52, 72}) {
+        EXPECT_EQ(lights[key], At({10, 20, 30}, 255 * 215 / 256)) << "key " << key;
+    }
+    EXPECT_EQ(lights[169], At({10, 20, 30}, 0));  // off the grid: drawn dark, not left stale
+}
+
+TEST(KeyboardModes, WavesAndRampsOnTheGrid) {
+    struct Probe {
+        int key;
+        LightEntry entry;
+    };
+    struct Case {
+        LightInfoRecord light;
+        int steps;
+        std::vector<Probe> probes;
+    };
+    const Rgb fixed{10, 20, 30};
+    const Case cases[] = {
+        // Column wave, wheel: column c at wheel[(P + 1 + 7c) mod 192], P = 1 after the first step.
+        {Mode(1, 1), 1, {{120, At(kColourWheel[2], 255)}, {0, At(kColourWheel[16], 255)},
+                         {131, At(kColourWheel[156], 255)}, {140, kUntouched}}},
+        {Mode(1, 1), 2, {{120, At(kColourWheel[3], 255)}}},
+        // Fixed colour backwards: Q = 95, column 0 at curve96[0] = 22.
+        {Mode(1, 0, 0), 1, {{120, At(fixed, 255 * 22 / 256)}, {132, kUntouched}}},
+        // Row wave: row r at wheel[(P + 1 + 7r) mod 192].
+        {Mode(41, 1), 1, {{15, At(kColourWheel[2], 255)}, {124, At(kColourWheel[37], 255)}}},
+        // Column ramp: column 0 full, column 16 at 47, column 22 dark.
+        {Mode(7, 0), 1, {{120, At(fixed, 254)}, {13, At(fixed, 46)}, {131, At(fixed, 0)}}},
+        // Row ramp: row r at ramp19[(P + 1 + 4r) mod 24]; forwards P = 1, backwards P = 22.
+        {Mode(19, 0), 1, {{0, At(fixed, 228)}, {124, At(fixed, 9)}}},
+        {Mode(19, 0, 0), 1, {{0, At(fixed, 0)}, {120, At(fixed, 255 * 216 / 256)}}},
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        for (int i = 0; i < c.steps; ++i) {
+            ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
+        }
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
+        }
+    }
+}
+
+TEST(KeyboardModes, WholeKeyboardColours) {
+    struct Case {
+        uint8_t mode;
+        uint8_t zzcc;
+        LightEntry every;
+    };
+    const Case cases[] = {
+        {45, 2, At(kColourWheel[70], 255)},
+        {45, 0, At(kColourWheel[174], 255)},
+        {45, 9, At(kColourWheel[174], 255)},  // an unknown choice takes the first colour
+        {42, 0, At(kColourWheel[1], 255)},    // every key's phase moves from 0 to 1
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        LightInfoRecord light = Mode(c.mode, 0);
+        light.zzccLedMode = c.zzcc;
+        ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+        for (int k = 0; k < kKeyboardLights; ++k) {
+            EXPECT_EQ(lights[k], c.every) << "mode " << int(c.mode) << " key " << k;
+        }
+    }
+}
+
+TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    lights[7] = {200, 100, 50, 9};
+    ASSERT_TRUE(StepKeyboardMode(Mode(21, 0), state, lights));
+    EXPECT_EQ(lights[7], (LightEntry{200, 100, 50, 255}));
+    EXPECT_EQ(lights[169], (LightEntry{1, 2, 3, 255}));
+}
+
+TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> few(10, kUntouched);
+    for (uint8_t mode : {1, 7, 9, 19, 21, 41, 42, 45}) {
+        EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
+    }
+    std::vector<LightEntry> lights = Lights();
+    EXPECT_FALSE(StepKeyboardMode(Mode(13, 0), state, lights));
+    EXPECT_EQ(lights[0], kUntouched);
+}
