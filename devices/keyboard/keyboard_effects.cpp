@@ -13,6 +13,29 @@ constexpr std::array<uint8_t, 24> kRowRamp = {255, 242, 229, 216, 203, 190, 177,
                                               99,  86,  80,  75,  68,  61,  55,  48,  34,  22,  10,  0};
 constexpr uint32_t kRowRampSteps = 23;
 constexpr std::array<uint8_t, 5> kZzccWheel = {174, 25, 70, 95, 174};
+constexpr uint8_t kPulseRise[] = {0,   4,   8,   14,  22,  33,  45,  61,  77,  84,  100, 110, 120,
+                                  130, 140, 150, 158, 166, 175, 182, 191, 204, 220, 234, 255};
+constexpr uint8_t kPulseTail[] = {20, 18, 16, 14, 12, 10, 9, 8, 7, 6, 5, 4, 3, 2, 2, 1};
+constexpr uint8_t kHumpFoot[] = {8, 9, 10, 12, 14, 16, 18, 20};
+
+// A fast rise, the falling half of the wave curve, a tail and darkness to the end.
+std::array<uint8_t, kWheelSize> MakePulseCurve() {
+    std::array<uint8_t, kWheelSize> curve{};
+    auto out = std::copy(std::begin(kPulseRise), std::end(kPulseRise), curve.begin());
+    out = std::copy(kWaveCurve.begin() + kWaveSteps / 2 + 1, kWaveCurve.end(), out);
+    std::copy(std::begin(kPulseTail), std::end(kPulseTail), out);
+    return curve;
+}
+
+// The wave curve between a rising and a falling foot.
+std::array<uint8_t, kHumpSteps> MakeHumpCurve() {
+    std::array<uint8_t, kHumpSteps> curve{};
+    auto out = std::copy(std::begin(kHumpFoot), std::end(kHumpFoot), curve.begin());
+    out = std::copy(kWaveCurve.begin(), kWaveCurve.end(), out);
+    std::reverse_copy(std::begin(kHumpFoot), std::end(kHumpFoot), out);
+    return curve;
+}
+
 
 LightEntry Lit(const Rgb& colour, uint32_t level) {
     return {colour[0], colour[1], colour[2], static_cast<uint8_t>(level)};
@@ -50,12 +73,25 @@ void StepWave(const LightInfoRecord& light, KeyboardEffectState& state, std::spa
 }
 
 // Each key in its colour phase (multi-colour) or the fixed colour, at brightness × its level.
+void DrawKeyLevel(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights,
+                  size_t key) {
+    if (key < lights.size()) {
+        const Rgb colour =
+            light.multiColor != 0 ? kColourWheel[state.phase[key] % kWheelSize] : FixedColour(light);
+        lights[key] = Lit(colour, BrightnessLevel(light.brightness) * state.level[key] / 256);
+    }
+}
+
 void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights) {
-    const uint8_t b = BrightnessLevel(light.brightness);
-    const size_t count = std::min<size_t>(lights.size(), kKeyboardLights);
-    for (size_t k = 0; k < count; ++k) {
-        const Rgb colour = light.multiColor != 0 ? kColourWheel[state.phase[k] % kWheelSize] : FixedColour(light);
-        lights[k] = Lit(colour, b * state.level[k] / 256);
+    for (size_t k = 0; k < kKeyboardLights; ++k) {
+        DrawKeyLevel(light, state, lights, k);
+    }
+}
+
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights,
+                   std::span<const uint8_t> keys) {
+    for (uint8_t key : keys) {
+        DrawKeyLevel(light, state, lights, key);
     }
 }
 
@@ -69,7 +105,77 @@ void StepRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::
     DrawKeyLevels(light, state, lights);
 }
 
+// Mode 2: the column wave with a wider colour stride and the pulse curve.
+void StepPulseWave(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    const bool multi = light.multiColor != 0;
+    state.counter = StepCounter(state.counter, multi ? kWheelSize : kWaveSteps, light.direction != 0);
+    DrawGrid(lights, [&](int column, int) {
+        if (multi) {
+            return Lit(kColourWheel[(state.counter + 22 * column) % kWheelSize], b);
+        }
+        return Lit(FixedColour(light), b * PulseCurve()[(state.counter + 25 * column) % kWaveSteps] / 256);
+    });
+}
+
+// Mode 4: the wave along the snake order.
+void StepSnakeWave(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    const bool multi = light.multiColor != 0;
+    state.counter = StepCounter(state.counter, multi ? kWheelSize : kWaveSteps, light.direction != 0);
+    for (uint32_t n = 0; n < kSnakeOrder.size(); ++n) {
+        if (kSnakeOrder[n] < lights.size()) {
+            lights[kSnakeOrder[n]] = multi ? Lit(kColourWheel[(state.counter + 5 * n) % kWheelSize], b)
+                                           : Lit(FixedColour(light),
+                                                 b * kWaveCurve[(state.counter + 5 * n) % kWaveSteps] / 256);
+        }
+    }
+}
+
+// Modes 15 and 20: each key pulses on its own phase; at the wrap it takes a random colour phase.
+void StepKeyPulse(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
+                  uint32_t stride) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    for (uint8_t key : kSnakeOrder) {
+        const uint32_t next = state.pulse[key] % kWheelSize + stride;
+        if (next >= kWheelSize) {
+            state.phase[key] = static_cast<uint8_t>(state.random() % kWheelSize);
+        }
+        state.pulse[key] = static_cast<uint8_t>(next % kWheelSize);
+        state.level[key] = PulseCurve()[state.pulse[key]];
+    }
+    DrawKeyLevels(light, state, lights, kSnakeOrder);
+}
+
+// Mode 18: each key runs through the hump curve, faded once, in the fixed colour.
+void StepKeyHump(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    LightInfoRecord fixed = light;
+    fixed.multiColor = 0;
+    for (uint8_t key : kSnakeOrder) {
+        state.pulse[key] = static_cast<uint8_t>((state.pulse[key] + 1) % kHumpSteps);
+        state.level[key] = FadeLevel(HumpCurve()[state.pulse[key]], KeyFade::General);
+    }
+    DrawKeyLevels(fixed, state, lights, kSnakeOrder);
+}
+
 }  // namespace
+
+const std::array<uint8_t, kSnakeKeys> kSnakeOrder = {
+    15,  14,  13,  12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  21, 42, 63, 84, 105, 106,
+    107, 108, 109, 125, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 41, 40, 39, 38, 37, 36,
+    35,  34,  33,  32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 43, 64, 102, 85, 86, 87, 88, 89,
+    90,  91,  92,  93, 94, 95, 96, 97, 98, 99, 78, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51,
+    50,  49,  48,  47, 46, 45, 44, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 62, 75, 76, 77};
+
+const std::array<uint8_t, kWheelSize>& PulseCurve() {
+    static const std::array<uint8_t, kWheelSize> curve = MakePulseCurve();
+    return curve;
+}
+
+const std::array<uint8_t, kHumpSteps>& HumpCurve() {
+    static const std::array<uint8_t, kHumpSteps> curve = MakeHumpCurve();
+    return curve;
+}
 
 const std::array<std::array<uint8_t, kGridColumns>, kGridRows> kKeyboardGrid = {{
     {N, N, 0, 1, 2, 3, 4, 18, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, N, N, N, N},
@@ -155,6 +261,11 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
                 return Lit(fixed, b * kRowRamp[(state.counter + 1 + 4 * row) % kRowRamp.size()] / 256);
             });
             return true;
+        case 2: StepPulseWave(light, state, lights); return true;
+        case 4: StepSnakeWave(light, state, lights); return true;
+        case 15: StepKeyPulse(light, state, lights, 2); return true;
+        case 20: StepKeyPulse(light, state, lights, 1); return true;
+        case 18: StepKeyHump(light, state, lights); return true;
         case 9:
         case 16: StepRipples(light, state, lights); return true;
         case 21:

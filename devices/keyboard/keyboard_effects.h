@@ -15,8 +15,18 @@ constexpr int kGridRows = 6;
 constexpr int kKeyboardLights = 170;
 constexpr uint8_t kNoKey = 170;  // a grid cell without a key
 
+constexpr int kSnakeKeys = 107;
+constexpr uint32_t kHumpSteps = 112;
+
 // Key position of each grid cell, row 0 at the top.
 extern const std::array<std::array<uint8_t, kGridColumns>, kGridRows> kKeyboardGrid;
+
+// The keys as the snake-wise modes walk them: the rows in turn, alternating direction.
+extern const std::array<uint8_t, kSnakeKeys> kSnakeOrder;
+// A fast rise, the falling half of the wave curve (kWaveCurve), a tail, then dark to the end.
+const std::array<uint8_t, kWheelSize>& PulseCurve();
+// The wave curve between a short rising foot (8 … 20) and its mirror.
+const std::array<uint8_t, kHumpSteps>& HumpCurve();
 
 // How a key's level drops per step. Key (light mode 0): 40 at 128 or more, 30 at 64-127, 15 at 32-63,
 // 8 at 17-31, 1 at 1-16. Audio (light mode 29): 45 with bit 7 or 4 set, else 35 with bit 5 or 6 set,
@@ -31,6 +41,7 @@ using RipplePlane = std::array<uint8_t, kGridColumns>;
 struct KeyboardEffectState {
     std::array<uint8_t, kKeyboardLights> level{};  // 255 = just lit, fading towards 0
     std::array<uint8_t, kKeyboardLights> phase{};  // colour-wheel position of each key, 0-191
+    std::array<uint8_t, kKeyboardLights> pulse{};  // each key's own position on its curve
     std::array<RipplePlane, 4> planes{};
     uint32_t counter = 0;  // the display's step counter
     std::minstd_rand random;
@@ -46,7 +57,9 @@ void MoveRipples(KeyboardEffectState& state);
 
 // One step of keyboard light mode light.mode over lights (at most 170 are written). False, and nothing
 // written, for a mode this does not step.
-//   1 colour wave along the columns; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
+//   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
+//   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;
+//   18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
 //   19 fixed-colour ramp running along the rows; 21 custom colours at the brightness level;
 //   41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by ZZCCLedMode.
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);

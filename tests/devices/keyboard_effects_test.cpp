@@ -190,10 +190,68 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 7, 9, 19, 21, 41, 42, 45}) {
+    for (uint8_t mode : {1, 2, 4, 7, 9, 15, 18, 19, 20, 21, 41, 42, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
     std::vector<LightEntry> lights = Lights();
     EXPECT_FALSE(StepKeyboardMode(Mode(13, 0), state, lights));
     EXPECT_EQ(lights[0], kUntouched);
+}
+
+TEST(KeyboardTables, CurvesAndSnakeOrder) {
+    const auto& pulse = PulseCurve();
+    EXPECT_EQ(pulse[0], 0);
+    EXPECT_EQ(pulse[24], 255);
+    EXPECT_EQ(pulse[25], 248);  // the wave curve's falling half follows the rise
+    EXPECT_EQ(pulse[71], 22);
+    EXPECT_EQ(pulse[72], 20);
+    EXPECT_EQ(pulse[87], 1);
+    EXPECT_EQ(pulse[88], 0);
+    EXPECT_EQ(pulse[191], 0);
+    const auto& hump = HumpCurve();
+    EXPECT_EQ(hump[0], 8);
+    EXPECT_EQ(hump[8], 22);
+    EXPECT_EQ(hump[55], 255);
+    EXPECT_EQ(hump[56], 255);
+    EXPECT_EQ(hump[103], 22);
+    EXPECT_EQ(hump[111], 8);
+    EXPECT_EQ(std::set<uint8_t>(kSnakeOrder.begin(), kSnakeOrder.end()).size(), kSnakeOrder.size());
+    EXPECT_EQ(kSnakeOrder.front(), 15);
+    EXPECT_EQ(kSnakeOrder.back(), 77);
+}
+
+TEST(KeyboardModes, PulseSnakeAndPerKeyModesFirstSteps) {
+    struct Probe {
+        int key;
+        LightEntry entry;
+    };
+    struct Case {
+        LightInfoRecord light;
+        int steps;
+        std::vector<Probe> probes;
+    };
+    const Rgb fixed{10, 20, 30};
+    const Case cases[] = {
+        // Column pulse wave: wheel[(P + 22c) mod 192], or PulseCurve[(Q + 25c) mod 96].
+        {Mode(2, 1), 1, {{120, At(kColourWheel[1], 255)}, {0, At(kColourWheel[45], 255)}}},
+        {Mode(2, 0), 1, {{120, At(fixed, 3)}, {23, At(fixed, 255 * 12 / 256)}}},
+        // Snake wave: entry n of the order at wheel[(P + 5n) mod 192]; keys off the order untouched.
+        {Mode(4, 1), 1, {{15, At(kColourWheel[1], 255)}, {77, At(kColourWheel[147], 255)}, {16, kUntouched}}},
+        // Per-key pulse: every key of the order at PulseCurve[2] (by 2) or PulseCurve[1] (by 1).
+        {Mode(15, 0), 1, {{15, At(fixed, 7)}, {77, At(fixed, 7)}, {120, kUntouched}}},
+        {Mode(20, 0), 1, {{15, At(fixed, 3)}}},
+        {Mode(15, 0), 96, {{15, At(fixed, 0)}}},  // the pulse wrapped back to its dark start
+        // Hump: HumpCurve[1] = 9, faded once to 8; the fixed colour even with multi-colour chosen.
+        {Mode(18, 1), 1, {{15, At(fixed, 7)}, {120, kUntouched}}},
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        for (int i = 0; i < c.steps; ++i) {
+            ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
+        }
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
+        }
+    }
 }
