@@ -1,6 +1,7 @@
 #include "devices/keyboard/keyboard_effects.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,25 @@ std::array<uint8_t, kHumpSteps> MakeHumpCurve() {
     return curve;
 }
 
+// Twelve rings of keys around key 51, innermost first.
+const std::vector<std::vector<uint8_t>> kKeyRings = {
+    {51},
+    {30, 50, 71, 72, 52, 31},
+    {8, 29, 49, 70, 91, 92, 93, 73, 53, 32},
+    {7, 28, 48, 69, 90, 109, 94, 74, 54, 33, 9, 62},
+    {6, 27, 47, 68, 89, 110, 95, 75, 55, 34, 10, 11},
+    {5, 26, 46, 67, 88, 108, 111, 112, 56, 35, 12, 125},
+    {4, 25, 45, 66, 87, 113, 96, 57, 36, 13},
+    {3, 24, 44, 65, 86, 114, 115, 58, 37, 15, 14},
+    {2, 23, 43, 64, 85, 107, 97, 76, 59, 38},
+    {1, 22, 42, 63, 84, 106, 116, 98, 77, 60, 39, 102},
+    {0, 21, 105, 117, 99, 78, 61, 40},
+    {118, 119, 41},
+};
+const Rgb kRingColour = {0, 180, 255};
+constexpr uint32_t kRingStride = 2;
+constexpr uint8_t kGlowRise = 15;
+constexpr uint8_t kGlowFall = 5;
 
 LightEntry Lit(const Rgb& colour, uint32_t level) {
     return {colour[0], colour[1], colour[2], static_cast<uint8_t>(level)};
@@ -158,7 +178,43 @@ void StepKeyHump(const LightInfoRecord& light, KeyboardEffectState& state, std::
     DrawKeyLevels(fixed, state, lights, kSnakeOrder);
 }
 
+// Mode 3: the rings pulse outwards (or inwards) in one colour; Q moves by 2 and restarts at its far end.
+void StepRings(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint8_t b = BrightnessLevel(light.brightness);
+    const uint32_t q = state.counter % kWaveSteps;
+    if (light.direction != 0) {
+        state.counter = q + kRingStride < kWaveSteps ? q + kRingStride : 0;
+    } else {
+        state.counter = q >= kRingStride ? q - kRingStride : kWaveSteps - 1;
+    }
+    for (size_t g = 0; g < kKeyRings.size(); ++g) {
+        const uint8_t level = static_cast<uint8_t>(b * kWaveCurve[(state.counter + 11 * g) % kWaveSteps] / 256);
+        for (uint8_t key : kKeyRings[g]) {
+            state.level[key] = level;
+            if (key < lights.size()) {
+                lights[key] = Lit(kRingColour, level);
+            }
+        }
+    }
+}
+
+// Modes 8 and 10: pressed keys glow up, released keys dim.
+void StepGlow(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    for (int k = 0; k < kKeyboardLights; ++k) {
+        const int level = state.level[k];
+        state.level[k] = static_cast<uint8_t>(state.pressed[k] ? std::min(255, level + kGlowRise)
+                                                               : std::max(0, level - kGlowFall));
+    }
+    DrawKeyLevels(light, state, lights);
+}
+
 }  // namespace
+
+void MarkKey(KeyboardEffectState& state, int key, bool pressed) {
+    if (key >= 0 && key < kKeyboardLights) {
+        state.pressed[key] = pressed;
+    }
+}
 
 const std::array<uint8_t, kSnakeKeys> kSnakeOrder = {
     15,  14,  13,  12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  21, 42, 63, 84, 105, 106,
@@ -261,6 +317,9 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
                 return Lit(fixed, b * kRowRamp[(state.counter + 1 + 4 * row) % kRowRamp.size()] / 256);
             });
             return true;
+        case 3: StepRings(light, state, lights); return true;
+        case 8:
+        case 10: StepGlow(light, state, lights); return true;
         case 2: StepPulseWave(light, state, lights); return true;
         case 4: StepSnakeWave(light, state, lights); return true;
         case 15: StepKeyPulse(light, state, lights, 2); return true;

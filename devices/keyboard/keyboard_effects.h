@@ -42,6 +42,7 @@ struct KeyboardEffectState {
     std::array<uint8_t, kKeyboardLights> level{};  // 255 = just lit, fading towards 0
     std::array<uint8_t, kKeyboardLights> phase{};  // colour-wheel position of each key, 0-191
     std::array<uint8_t, kKeyboardLights> pulse{};  // each key's own position on its curve
+    std::array<bool, kKeyboardLights> pressed{};   // keys marked pressed for the glow modes
     std::array<RipplePlane, 4> planes{};
     uint32_t counter = 0;  // the display's step counter
     std::minstd_rand random;
@@ -55,11 +56,15 @@ void MarkRipples(KeyboardEffectState& state, bool multiColor);
 // Moves each plane one cell diagonally; what leaves the grid is lost.
 void MoveRipples(KeyboardEffectState& state);
 
+// Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
+void MarkKey(KeyboardEffectState& state, int key, bool pressed);
+
 // One step of keyboard light mode light.mode over lights (at most 170 are written). False, and nothing
 // written, for a mode this does not step.
 //   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
 //   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;
-//   18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
+//   3 twelve rings around key 51 pulsing in (0, 180, 255); 8 and 10 pressed keys glow (+15 per step),
+//   released keys dim (-5); 18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
 //   19 fixed-colour ramp running along the rows; 21 custom colours at the brightness level;
 //   41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by ZZCCLedMode.
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);

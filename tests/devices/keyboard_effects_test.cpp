@@ -190,7 +190,7 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 4, 7, 9, 15, 18, 19, 20, 21, 41, 42, 45}) {
+    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 15, 18, 19, 20, 21, 41, 42, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
     std::vector<LightEntry> lights = Lights();
@@ -254,4 +254,43 @@ TEST(KeyboardModes, PulseSnakeAndPerKeyModesFirstSteps) {
             EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
         }
     }
+}
+
+TEST(KeyboardModes, RingsPulseFromTheMiddle) {
+    struct Case {
+        uint8_t direction;
+        uint32_t q;  // Q after the first step
+    };
+    const Rgb ring{0, 180, 255};
+    for (const Case& c : {Case{1, 2}, Case{0, 95}}) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        ASSERT_TRUE(StepKeyboardMode(Mode(3, 0, c.direction), state, lights));
+        EXPECT_EQ(lights[51], At(ring, 255 * kWaveCurve[c.q] / 256));
+        EXPECT_EQ(lights[41], At(ring, 255 * kWaveCurve[(c.q + 11 * 11) % 96] / 256));  // outermost ring
+        EXPECT_EQ(state.level[51], lights[51].brightness);
+        EXPECT_EQ(lights[16], kUntouched);  // in no ring
+    }
+}
+
+TEST(KeyboardModes, PressedKeysGlowAndReleasedKeysDim) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    MarkKey(state, 7, true);
+    MarkKey(state, 170, true);  // outside the keys: ignored
+    MarkKey(state, -1, true);
+    const LightInfoRecord light = Mode(8, 0);
+    for (int i = 0; i < 18; ++i) {
+        ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    }
+    EXPECT_EQ(state.level[7], 255);  // 17 steps of 15 reach 255 and it stays there
+    EXPECT_EQ(lights[7], At({10, 20, 30}, 254));
+    EXPECT_EQ(lights[8], At({10, 20, 30}, 0));
+    MarkKey(state, 7, false);
+    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    EXPECT_EQ(state.level[7], 250);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    }
+    EXPECT_EQ(state.level[7], 0);  // falls to 0, never wraps
 }
