@@ -63,6 +63,13 @@ protected:
         return device;
     }
 
+    // Gives the device a light state, as the lighting panel does.
+    static void ApplyLight(CZanithUSBDevice& device, const LightInfoRecord& light) {
+        uint32_t words[4];
+        LightWordsOf(light, words);
+        device.SetLightSettings(words[0], words[1], words[2], words[3]);
+    }
+
     // Light frames the device received: reports of command 18 in the log.
     int LightPackets() {
         const std::vector<int> ids = SentCommandIds(m_log);
@@ -289,9 +296,7 @@ TEST_F(DeviceOnVirtual, AMovingEffectKeepsItsPaceThoughTheThreadWakesOncePerFram
     spectrum.mode = 1;   // a step every tick at speed 4: every 2 ms
     spectrum.speed = 4;
     spectrum.brightness = 4;
-    uint32_t words[4];
-    LightWordsOf(spectrum, words);
-    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
+    ApplyLight(*pad, spectrum);
     pad->StartLightThread();
     ASSERT_TRUE(WaitUntil([&] { return pad->LightSteps() > 0; }));
     const uint64_t start = GetTickCount64();
@@ -431,4 +436,20 @@ TEST_F(DeviceOnVirtual, AProfileWithoutLightInfoKeepsTheStateAndANewModeRestarts
     EXPECT_EQ(mouse->CurrentLightParams().blue, 0);
     EXPECT_FALSE(mouse->RingFlag(5));
     EXPECT_TRUE(mouse->RingFlag(0));
+}
+
+TEST_F(DeviceOnVirtual, AKeyboardInAColumnWaveChangesItsLightsOverTime) {
+    Serve({"keyboard"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenCommandLink(PathOf("keyboard", 4), false));
+    LightInfoRecord wave = LightOfMode(1);  // the colour wave along the key grid's columns
+    wave.multiColor = 1;
+    wave.speed = 4;
+    ApplyLight(*keyboard, wave);
+    keyboard->StartLightThread();
+    // Key 120 (first column) and key 131 (last column) take different wheel colours, and both move on.
+    ASSERT_TRUE(WaitUntil([&] { return keyboard->GetLight(120).brightness == 255; }));
+    const LightEntry first = keyboard->GetLight(120);
+    EXPECT_NE(keyboard->GetLight(131), first);
+    EXPECT_TRUE(WaitUntil([&] { return keyboard->GetLight(120) != first; }));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <vector>
 
 #include "tests/devices/test_lights.h"
@@ -29,6 +30,30 @@ std::set<int> MarkedKeys(const KeyboardEffectState& state) {
         }
     }
     return keys;
+}
+
+// Lights after a number of steps of a mode from a fresh state.
+struct Probe {
+    int key;
+    LightEntry entry;
+};
+struct StepCase {
+    LightInfoRecord light;
+    int steps;
+    std::vector<Probe> probes;
+};
+
+void CheckSteps(std::span<const StepCase> cases) {
+    for (const StepCase& c : cases) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        for (int i = 0; i < c.steps; ++i) {
+            ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
+        }
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
+        }
+    }
 }
 
 }  // namespace
@@ -117,17 +142,8 @@ TEST(KeyboardModes, RippleModeMarksMovesAndFades) {
 }
 
 TEST(KeyboardModes, WavesAndRampsOnTheGrid) {
-    struct Probe {
-        int key;
-        LightEntry entry;
-    };
-    struct Case {
-        LightInfoRecord light;
-        int steps;
-        std::vector<Probe> probes;
-    };
     const Rgb fixed{10, 20, 30};
-    const Case cases[] = {
+    const StepCase cases[] = {
         // Column wave, wheel: column c at wheel[(P + 1 + 7c) mod 192], P = 1 after the first step.
         {Mode(1, 1), 1, {{120, At(kColourWheel[2], 255)}, {0, At(kColourWheel[16], 255)},
                          {131, At(kColourWheel[156], 255)}, {140, kUntouched}}},
@@ -142,16 +158,7 @@ TEST(KeyboardModes, WavesAndRampsOnTheGrid) {
         {Mode(19, 0), 1, {{0, At(fixed, 228)}, {124, At(fixed, 9)}}},
         {Mode(19, 0, 0), 1, {{0, At(fixed, 0)}, {120, At(fixed, 255 * 216 / 256)}}},
     };
-    for (const Case& c : cases) {
-        KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
-        for (int i = 0; i < c.steps; ++i) {
-            ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
-        }
-        for (const Probe& p : c.probes) {
-            EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
-        }
-    }
+    CheckSteps(cases);
 }
 
 TEST(KeyboardModes, WholeKeyboardColours) {
@@ -221,17 +228,8 @@ TEST(KeyboardTables, CurvesAndSnakeOrder) {
 }
 
 TEST(KeyboardModes, PulseSnakeAndPerKeyModesFirstSteps) {
-    struct Probe {
-        int key;
-        LightEntry entry;
-    };
-    struct Case {
-        LightInfoRecord light;
-        int steps;
-        std::vector<Probe> probes;
-    };
     const Rgb fixed{10, 20, 30};
-    const Case cases[] = {
+    const StepCase cases[] = {
         // Column pulse wave: wheel[(P + 22c) mod 192], or PulseCurve[(Q + 25c) mod 96].
         {Mode(2, 1), 1, {{120, At(kColourWheel[1], 255)}, {0, At(kColourWheel[45], 255)}}},
         {Mode(2, 0), 1, {{120, At(fixed, 3)}, {23, At(fixed, 255 * 12 / 256)}}},
@@ -244,16 +242,7 @@ TEST(KeyboardModes, PulseSnakeAndPerKeyModesFirstSteps) {
         // Hump: HumpCurve[1] = 9, faded once to 8; the fixed colour even with multi-colour chosen.
         {Mode(18, 1), 1, {{15, At(fixed, 7)}, {120, kUntouched}}},
     };
-    for (const Case& c : cases) {
-        KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
-        for (int i = 0; i < c.steps; ++i) {
-            ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
-        }
-        for (const Probe& p : c.probes) {
-            EXPECT_EQ(lights[p.key], p.entry) << "mode " << int(c.light.mode) << " key " << p.key;
-        }
-    }
+    CheckSteps(cases);
 }
 
 TEST(KeyboardModes, RingsPulseFromTheMiddle) {
