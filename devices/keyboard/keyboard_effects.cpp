@@ -54,6 +54,9 @@ const std::vector<std::vector<uint8_t>> kKeyRings = {
 };
 const Rgb kRingColour = {0, 180, 255};
 constexpr uint32_t kRingStride = 2;
+constexpr uint8_t kTrailLevel = 254;
+constexpr int kRainDrops = 6;
+constexpr uint32_t kRainSpan = 111;  // drops fall on snake entries 0-110; those past its end light nothing
 constexpr uint8_t kGlowRise = 15;
 constexpr uint8_t kGlowFall = 5;
 
@@ -115,9 +118,14 @@ void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& stat
     }
 }
 
-void StepRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+// Ripples: mark, move (every step, or every second step), then every key fades and its colour moves on.
+void StepRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
+                 bool everySecondStep) {
     MarkRipples(state, light.multiColor != 0);
-    MoveRipples(state);
+    state.counter = everySecondStep ? (state.counter + 1) % 2 : 0;
+    if (state.counter == 0) {
+        MoveRipples(state);
+    }
     for (int k = 0; k < kKeyboardLights; ++k) {
         state.level[k] = FadeLevel(state.level[k], KeyFade::General);
         state.phase[k] = static_cast<uint8_t>((state.phase[k] % kWheelSize + 7) % kWheelSize);
@@ -196,6 +204,34 @@ void StepRings(const LightInfoRecord& light, KeyboardEffectState& state, std::sp
             }
         }
     }
+}
+
+void FadeSnakeKeys(KeyboardEffectState& state) {
+    for (uint8_t key : kSnakeOrder) {
+        state.level[key] = FadeLevel(state.level[key], KeyFade::General);
+    }
+}
+
+// Mode 17: six drops at random snake entries light with a random colour, then every key fades.
+void StepRain(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    for (int drop = 0; drop < kRainDrops; ++drop) {
+        const uint32_t n = state.random() % kRainSpan;
+        if (n < kSnakeOrder.size()) {
+            state.level[kSnakeOrder[n]] = 255;
+            state.phase[kSnakeOrder[n]] = static_cast<uint8_t>(state.random() % kWheelSize);
+        }
+    }
+    FadeSnakeKeys(state);
+    DrawKeyLevels(light, state, lights, kSnakeOrder);
+}
+
+// Mode 24: a cursor walks the snake order lighting each key it reaches; the keys behind it fade.
+void StepTrail(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const uint32_t cursor = state.counter % kSnakeOrder.size();
+    state.level[kSnakeOrder[cursor]] = kTrailLevel;
+    FadeSnakeKeys(state);
+    DrawKeyLevels(light, state, lights, kSnakeOrder);
+    state.counter = StepCounter(cursor, kSnakeOrder.size(), light.direction != 0);
 }
 
 // Modes 8 and 10: pressed keys glow up, released keys dim.
@@ -326,7 +362,10 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
         case 20: StepKeyPulse(light, state, lights, 1); return true;
         case 18: StepKeyHump(light, state, lights); return true;
         case 9:
-        case 16: StepRipples(light, state, lights); return true;
+        case 16: StepRipples(light, state, lights, false); return true;
+        case 14: StepRipples(light, state, lights, true); return true;
+        case 17: StepRain(light, state, lights); return true;
+        case 24: StepTrail(light, state, lights); return true;
         case 21:
             for (LightEntry& entry : lights.first(std::min<size_t>(lights.size(), kKeyboardLights))) {
                 entry.brightness = b;

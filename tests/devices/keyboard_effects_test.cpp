@@ -197,7 +197,7 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 15, 18, 19, 20, 21, 41, 42, 45}) {
+    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 24, 41, 42, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
     std::vector<LightEntry> lights = Lights();
@@ -282,4 +282,48 @@ TEST(KeyboardModes, PressedKeysGlowAndReleasedKeysDim) {
         ASSERT_TRUE(StepKeyboardMode(light, state, lights));
     }
     EXPECT_EQ(state.level[7], 0);  // falls to 0, never wraps
+}
+
+TEST(KeyboardModes, TrailWalksTheSnakeOrderBothWays) {
+    const Rgb fixed{10, 20, 30};
+    const StepCase cases[] = {
+        // The cursor's key is set to 254 and fades at once to 214; the key behind it fades further.
+        {Mode(24, 0), 1, {{15, At(fixed, 255 * 214 / 256)}, {14, At(fixed, 0)}}},
+        {Mode(24, 0), 2, {{15, At(fixed, 255 * 174 / 256)}, {14, At(fixed, 255 * 214 / 256)}}},
+        {Mode(24, 0, 0), 2, {{15, At(fixed, 255 * 174 / 256)}, {77, At(fixed, 255 * 214 / 256)}}},  // wraps
+        {Mode(24, 0), 1, {{16, kUntouched}}},
+    };
+    CheckSteps(cases);
+}
+
+TEST(KeyboardModes, SlowRipplesMoveEverySecondStep) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    StartRipple(state, 51);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(StepKeyboardMode(Mode(14, 0), state, lights));
+    }
+    // Moved at step 2 only: key 51 was marked at steps 1 and 2, its neighbours at step 3 (each mode-9 step
+    // moves, which would leave 51 at 135 and the neighbours at 175).
+    EXPECT_EQ(state.level[30], 215);
+    EXPECT_EQ(state.level[51], 175);
+    EXPECT_EQ(state.level[29], 0);
+}
+
+TEST(KeyboardModes, RainLightsAtMostSixSnakeKeysPerStep) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    const std::set<int> snake(kSnakeOrder.begin(), kSnakeOrder.end());
+    for (int step = 0; step < 20; ++step) {
+        ASSERT_TRUE(StepKeyboardMode(Mode(17, 1), state, lights));
+        int fresh = 0;
+        for (int k = 0; k < kKeyboardLights; ++k) {
+            if (state.level[k] == 215) {  // lit at this step and faded once
+                ++fresh;
+                EXPECT_EQ(snake.count(k), 1u) << "key " << k;
+            }
+        }
+        EXPECT_LE(fresh, 6);
+    }
+    EXPECT_EQ(lights[16], kUntouched);
 }
