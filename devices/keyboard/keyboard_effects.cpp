@@ -339,6 +339,13 @@ void MoveRipples(KeyboardEffectState& state) {
 }
 
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    if (state.mode >= 0 && state.mode != light.mode) {
+        // A new mode starts from dark keys and empty ripples; keys held down stay held.
+        const std::array<bool, kKeyboardLights> pressed = state.pressed;
+        state = KeyboardEffectState{};
+        state.pressed = pressed;
+    }
+    state.mode = light.mode;
     const uint8_t b = BrightnessLevel(light.brightness);
     const Rgb fixed = FixedColour(light);
     switch (light.mode) {

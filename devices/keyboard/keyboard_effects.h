@@ -45,6 +45,7 @@ struct KeyboardEffectState {
     std::array<bool, kKeyboardLights> pressed{};   // keys marked pressed for the glow modes
     std::array<RipplePlane, 4> planes{};
     uint32_t counter = 0;  // the display's step counter
+    int mode = -1;         // the mode of the last step; -1 before the first
     std::minstd_rand random;
 };
 
@@ -59,7 +60,8 @@ void MoveRipples(KeyboardEffectState& state);
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
-// One step of keyboard light mode light.mode over lights (at most 170 are written). False, and nothing
+// One step of keyboard light mode light.mode over lights (at most 170 are written). A step in another
+// mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys. False, and nothing
 // written, for a mode this does not step.
 //   14 ripples moved every second step; 17 rain: six random snake keys light per step and fade;
 //   24 a trail walking kSnakeOrder (backwards when the direction is 0);

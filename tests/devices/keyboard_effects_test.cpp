@@ -327,3 +327,20 @@ TEST(KeyboardModes, RainLightsAtMostSixSnakeKeysPerStep) {
     }
     EXPECT_EQ(lights[16], kUntouched);
 }
+
+TEST(KeyboardModes, ANewModeStartsFromAClearState) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    StartRipple(state, 51);
+    MarkKey(state, 7, true);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(StepKeyboardMode(Mode(9, 0), state, lights));
+    }
+    ASSERT_NE(state.level[30], 0);
+    // The glow mode starts from dark keys: only the held key rises, no ripple is left over.
+    ASSERT_TRUE(StepKeyboardMode(Mode(8, 0), state, lights));
+    EXPECT_EQ(state.level[7], 15);
+    EXPECT_EQ(state.level[30], 0);
+    EXPECT_EQ(state.level[51], 0);
+    EXPECT_EQ(state.planes, (std::array<RipplePlane, 4>{}));
+}
