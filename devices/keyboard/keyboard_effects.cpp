@@ -7,9 +7,8 @@ namespace {
 
 constexpr uint8_t N = kNoKey;
 
-constexpr std::array<uint8_t, kGridColumns> kColumnRamp = {255, 242, 229, 216, 203, 190, 177, 164,
-                                                           151, 138, 125, 112, 99,  86,  73,  60,
-                                                           47,  34,  21,  8,   4,   2,   0};
+constexpr std::array<uint8_t, kGridColumns> kColumnRamp = {
+    255, 242, 229, 216, 203, 190, 177, 164, 151, 138, 125, 112, 99, 86, 73, 60, 47, 34, 21, 8, 4, 2, 0};
 constexpr std::array<uint8_t, 24> kRowRamp = {255, 242, 229, 216, 203, 190, 177, 164, 151, 138, 125, 112,
                                               99,  86,  80,  75,  68,  61,  55,  48,  34,  22,  10,  0};
 constexpr uint32_t kRowRampSteps = 23;
@@ -64,7 +63,9 @@ LightEntry Lit(const Rgb& colour, uint32_t level) {
     return {colour[0], colour[1], colour[2], static_cast<uint8_t>(level)};
 }
 
-Rgb FixedColour(const LightInfoRecord& light) { return {light.red, light.green, light.blue}; }
+Rgb FixedColour(const LightInfoRecord& light) {
+    return {light.red, light.green, light.blue};
+}
 
 // Every key of grid cells (column, row) for which pick gives a light.
 template <typename Pick>
@@ -92,12 +93,13 @@ void StepWave(const LightInfoRecord& light, KeyboardEffectState& state, std::spa
               bool alongRows) {
     const uint32_t limit = light.multiColor != 0 ? kWheelSize : kWaveSteps;
     state.counter = StepCounter(state.counter, limit, light.direction != 0);
-    DrawGrid(lights, [&](int column, int row) { return WaveEntry(light, state.counter, alongRows ? row : column); });
+    DrawGrid(lights,
+             [&](int column, int row) { return WaveEntry(light, state.counter, alongRows ? row : column); });
 }
 
 // Each key in its colour phase (multi-colour) or the fixed colour, at brightness × its level.
-void DrawKeyLevel(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights,
-                  size_t key) {
+void DrawKeyLevel(const LightInfoRecord& light, const KeyboardEffectState& state,
+                  std::span<LightEntry> lights, size_t key) {
     if (key < lights.size()) {
         const Rgb colour =
             light.multiColor != 0 ? kColourWheel[state.phase[key] % kWheelSize] : FixedColour(light);
@@ -105,14 +107,15 @@ void DrawKeyLevel(const LightInfoRecord& light, const KeyboardEffectState& state
     }
 }
 
-void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights) {
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
+                   std::span<LightEntry> lights) {
     for (size_t k = 0; k < kKeyboardLights; ++k) {
         DrawKeyLevel(light, state, lights, k);
     }
 }
 
-void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights,
-                   std::span<const uint8_t> keys) {
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
+                   std::span<LightEntry> lights, std::span<const uint8_t> keys) {
     for (uint8_t key : keys) {
         DrawKeyLevel(light, state, lights, key);
     }
@@ -153,9 +156,9 @@ void StepSnakeWave(const LightInfoRecord& light, KeyboardEffectState& state, std
     state.counter = StepCounter(state.counter, multi ? kWheelSize : kWaveSteps, light.direction != 0);
     for (uint32_t n = 0; n < kSnakeOrder.size(); ++n) {
         if (kSnakeOrder[n] < lights.size()) {
-            lights[kSnakeOrder[n]] = multi ? Lit(kColourWheel[(state.counter + 5 * n) % kWheelSize], b)
-                                           : Lit(FixedColour(light),
-                                                 b * kWaveCurve[(state.counter + 5 * n) % kWaveSteps] / 256);
+            lights[kSnakeOrder[n]] =
+                multi ? Lit(kColourWheel[(state.counter + 5 * n) % kWheelSize], b)
+                      : Lit(FixedColour(light), b * kWaveCurve[(state.counter + 5 * n) % kWaveSteps] / 256);
         }
     }
 }
@@ -196,7 +199,8 @@ void StepRings(const LightInfoRecord& light, KeyboardEffectState& state, std::sp
         state.counter = q >= kRingStride ? q - kRingStride : kWaveSteps - 1;
     }
     for (size_t g = 0; g < kKeyRings.size(); ++g) {
-        const uint8_t level = static_cast<uint8_t>(b * kWaveCurve[(state.counter + 11 * g) % kWaveSteps] / 256);
+        const uint8_t level =
+            static_cast<uint8_t>(b * kWaveCurve[(state.counter + 11 * g) % kWaveSteps] / 256);
         for (uint8_t key : kKeyRings[g]) {
             state.level[key] = level;
             if (key < lights.size()) {
@@ -253,11 +257,11 @@ void MarkKey(KeyboardEffectState& state, int key, bool pressed) {
 }
 
 const std::array<uint8_t, kSnakeKeys> kSnakeOrder = {
-    15,  14,  13,  12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  21, 42, 63, 84, 105, 106,
-    107, 108, 109, 125, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 41, 40, 39, 38, 37, 36,
-    35,  34,  33,  32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 43, 64, 102, 85, 86, 87, 88, 89,
-    90,  91,  92,  93, 94, 95, 96, 97, 98, 99, 78, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51,
-    50,  49,  48,  47, 46, 45, 44, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 62, 75, 76, 77};
+    15,  14,  13,  12,  11,  10,  9,   8,   7,   6,   5,   4,   3,   2,   1,   0,  21, 42, 63, 84, 105, 106,
+    107, 108, 109, 125, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 41,  40, 39, 38, 37, 36, 35,  34,
+    33,  32,  31,  30,  29,  28,  27,  26,  25,  24,  23,  22,  43,  64,  102, 85, 86, 87, 88, 89, 90,  91,
+    92,  93,  94,  95,  96,  97,  98,  99,  78,  61,  60,  59,  58,  57,  56,  55, 54, 53, 52, 51, 50,  49,
+    48,  47,  46,  45,  44,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  62, 75, 76, 77};
 
 const std::array<uint8_t, kWheelSize>& PulseCurve() {
     static const std::array<uint8_t, kWheelSize> curve = MakePulseCurve();
@@ -275,8 +279,8 @@ const std::array<std::array<uint8_t, kGridColumns>, kGridRows> kKeyboardGrid = {
     {121, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 103, 56, 57, 58, 59, 60, 61, 16},
     {122, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 62, 75, 79, 82, 83, 17, 76, 77, 78, 119},
     {123, 84, 102, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 100, 19, 95, 80, 96, 81, 97, 98, 99, 118},
-    {124, 105, 106, 20, 107, 126, 127, 108, 128, 129, 109, 125, 110, 111, 130, 112, 113, 114, 115, 116, 104, 117,
-     131},
+    {124, 105, 106, 20,  107, 126, 127, 108, 128, 129, 109, 125,
+     110, 111, 130, 112, 113, 114, 115, 116, 104, 117, 131},
 }};
 
 uint8_t FadeLevel(uint8_t level, KeyFade rule) {
@@ -285,7 +289,12 @@ uint8_t FadeLevel(uint8_t level, KeyFade rule) {
         drop = (level & 0x90) != 0 ? 45 : (level & 0x60) != 0 ? 35 : level >= 1 ? 1 : 0;
     } else {
         const int middle = rule == KeyFade::Key ? 15 : 10;
-        drop = level >= 128 ? 40 : level >= 64 ? 30 : level >= 32 ? middle : level >= 17 ? 8 : level >= 1 ? 1 : 0;
+        drop = level >= 128  ? 40
+               : level >= 64 ? 30
+               : level >= 32 ? middle
+               : level >= 17 ? 8
+               : level >= 1  ? 1
+                             : 0;
     }
     return static_cast<uint8_t>(level - drop);
 }
@@ -338,7 +347,8 @@ void MoveRipples(KeyboardEffectState& state) {
     move(state.planes[3], false, true);
 }
 
-bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
+                      std::span<LightEntry> lights) {
     if (state.mode >= 0 && state.mode != light.mode) {
         // A new mode starts from dark keys and empty ripples; keys held down stay held.
         const std::array<bool, kKeyboardLights> pressed = state.pressed;
@@ -349,8 +359,12 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
     const uint8_t b = BrightnessLevel(light.brightness);
     const Rgb fixed = FixedColour(light);
     switch (light.mode) {
-        case 1: StepWave(light, state, lights, false); return true;
-        case 41: StepWave(light, state, lights, true); return true;
+        case 1:
+            StepWave(light, state, lights, false);
+            return true;
+        case 41:
+            StepWave(light, state, lights, true);
+            return true;
         case 7:
             DrawGrid(lights, [&](int column, int) { return Lit(fixed, b * kColumnRamp[column] / 256); });
             return true;
@@ -360,19 +374,41 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
                 return Lit(fixed, b * kRowRamp[(state.counter + 1 + 4 * row) % kRowRamp.size()] / 256);
             });
             return true;
-        case 3: StepRings(light, state, lights); return true;
+        case 3:
+            StepRings(light, state, lights);
+            return true;
         case 8:
-        case 10: StepGlow(light, state, lights); return true;
-        case 2: StepPulseWave(light, state, lights); return true;
-        case 4: StepSnakeWave(light, state, lights); return true;
-        case 15: StepKeyPulse(light, state, lights, 2); return true;
-        case 20: StepKeyPulse(light, state, lights, 1); return true;
-        case 18: StepKeyHump(light, state, lights); return true;
+        case 10:
+            StepGlow(light, state, lights);
+            return true;
+        case 2:
+            StepPulseWave(light, state, lights);
+            return true;
+        case 4:
+            StepSnakeWave(light, state, lights);
+            return true;
+        case 15:
+            StepKeyPulse(light, state, lights, 2);
+            return true;
+        case 20:
+            StepKeyPulse(light, state, lights, 1);
+            return true;
+        case 18:
+            StepKeyHump(light, state, lights);
+            return true;
         case 9:
-        case 16: StepRipples(light, state, lights, false); return true;
-        case 14: StepRipples(light, state, lights, true); return true;
-        case 17: StepRain(light, state, lights); return true;
-        case 24: StepTrail(light, state, lights); return true;
+        case 16:
+            StepRipples(light, state, lights, false);
+            return true;
+        case 14:
+            StepRipples(light, state, lights, true);
+            return true;
+        case 17:
+            StepRain(light, state, lights);
+            return true;
+        case 24:
+            StepTrail(light, state, lights);
+            return true;
         case 21:
             for (LightEntry& entry : lights.first(std::min<size_t>(lights.size(), kKeyboardLights))) {
                 entry.brightness = b;
@@ -388,9 +424,11 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, 
             return true;
         case 45: {
             const LightEntry entry = Lit(kColourWheel[kZzccWheel[std::min<int>(light.zzccLedMode, 4)]], b);
-            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights), entry);
+            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights),
+                      entry);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }

@@ -61,14 +61,15 @@ void MoveRipples(KeyboardEffectState& state);
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
 // One step of keyboard light mode light.mode over lights (at most 170 are written). A step in another
-// mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys. False, and nothing
-// written, for a mode this does not step.
+// mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys.
+// False, and nothing written, for a mode this does not step.
 //   14 ripples moved every second step; 17 rain: six random snake keys light per step and fade;
 //   24 a trail walking kSnakeOrder (backwards when the direction is 0);
 //   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
 //   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;
 //   3 twelve rings around key 51 pulsing in (0, 180, 255); 8 and 10 pressed keys glow (+15 per step),
-//   released keys dim (-5); 18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along the columns; 9 and 16 ripples;
-//   19 fixed-colour ramp running along the rows; 21 custom colours at the brightness level;
-//   41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by ZZCCLedMode.
+//   released keys dim (-5); 18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along
+//   the columns; 9 and 16 ripples; 19 fixed-colour ramp running along the rows; 21 custom colours at the
+//   brightness level; 41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by
+//   ZZCCLedMode.
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);

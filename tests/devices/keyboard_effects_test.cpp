@@ -13,7 +13,9 @@ namespace {
 // A light no step has written yet.
 const LightEntry kUntouched{1, 2, 3, 4};
 
-std::vector<LightEntry> Lights() { return std::vector<LightEntry>(kKeyboardLights, kUntouched); }
+std::vector<LightEntry> Lights() {
+    return std::vector<LightEntry>(kKeyboardLights, kUntouched);
+}
 
 LightInfoRecord Mode(uint8_t mode, uint8_t multiColor, uint8_t direction = 1) {
     LightInfoRecord light = Light(multiColor, direction);
@@ -145,8 +147,12 @@ TEST(KeyboardModes, WavesAndRampsOnTheGrid) {
     const Rgb fixed{10, 20, 30};
     const StepCase cases[] = {
         // Column wave, wheel: column c at wheel[(P + 1 + 7c) mod 192], P = 1 after the first step.
-        {Mode(1, 1), 1, {{120, At(kColourWheel[2], 255)}, {0, At(kColourWheel[16], 255)},
-                         {131, At(kColourWheel[156], 255)}, {140, kUntouched}}},
+        {Mode(1, 1),
+         1,
+         {{120, At(kColourWheel[2], 255)},
+          {0, At(kColourWheel[16], 255)},
+          {131, At(kColourWheel[156], 255)},
+          {140, kUntouched}}},
         {Mode(1, 1), 2, {{120, At(kColourWheel[3], 255)}}},
         // Fixed colour backwards: Q = 95, column 0 at curve96[0] = 22.
         {Mode(1, 0, 0), 1, {{120, At(fixed, 255 * 22 / 256)}, {132, kUntouched}}},
