@@ -121,16 +121,25 @@ void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& stat
     }
 }
 
-// Ripples: mark, move (every step, or every second step), then every key fades and its colour moves on.
+// How a ripple mode moves and fades its ripples.
+enum class RippleKind : uint8_t { EveryStep, EverySecondStep, Bounced, NoTrail };
+
+// Ripples: mark, move (every step, or every second step), then every key fades (or, without a trail, only
+// the front stays lit) and its colour moves on by 7.
 void StepRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
-                 bool everySecondStep) {
+                 RippleKind kind) {
+    if (kind == RippleKind::NoTrail) {
+        state.level.fill(0);
+    }
     MarkRipples(state, light.multiColor != 0);
-    state.counter = everySecondStep ? (state.counter + 1) % 2 : 0;
+    state.counter = kind == RippleKind::EverySecondStep ? (state.counter + 1) % 2 : 0;
     if (state.counter == 0) {
-        MoveRipples(state);
+        MoveRipples(state, kind == RippleKind::Bounced);
     }
     for (int k = 0; k < kKeyboardLights; ++k) {
-        state.level[k] = FadeLevel(state.level[k], KeyFade::General);
+        if (kind != RippleKind::NoTrail) {
+            state.level[k] = FadeLevel(state.level[k], KeyFade::General);
+        }
         state.phase[k] = static_cast<uint8_t>((state.phase[k] % kWheelSize + 7) % kWheelSize);
     }
     DrawKeyLevels(light, state, lights);
@@ -330,9 +339,9 @@ void MarkRipples(KeyboardEffectState& state, bool multiColor) {
     }
 }
 
-void MoveRipples(KeyboardEffectState& state) {
+void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges) {
     // Up halves a column byte (towards row 0), down doubles it; the left planes take from column c + 1,
-    // the right planes from column c - 1.
+    // the right planes from column c - 1. Returns the bits that left the first or last column.
     const auto move = [](RipplePlane& plane, bool up, bool left) {
         const RipplePlane old = plane;
         for (int c = 0; c < kGridColumns; ++c) {
@@ -340,11 +349,19 @@ void MoveRipples(KeyboardEffectState& state) {
             const int from = left ? c + 1 : c - 1;
             plane[c] = from >= 0 && from < kGridColumns ? shifted | old[from] : shifted;
         }
+        return left ? old.front() : old.back();
     };
-    move(state.planes[0], true, true);
-    move(state.planes[1], true, false);
-    move(state.planes[2], false, false);
-    move(state.planes[3], false, true);
+    const uint8_t upLeft = move(state.planes[0], true, true);
+    const uint8_t upRight = move(state.planes[1], true, false);
+    const uint8_t downRight = move(state.planes[2], false, false);
+    const uint8_t downLeft = move(state.planes[3], false, true);
+    if (bounceAtEdges) {
+        // What left the grid sideways comes back in the plane running the other way.
+        state.planes[1].front() |= upLeft;
+        state.planes[0].back() |= upRight;
+        state.planes[3].back() |= downRight;
+        state.planes[2].front() |= downLeft;
+    }
 }
 
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
@@ -398,10 +415,16 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
             return true;
         case 9:
         case 16:
-            StepRipples(light, state, lights, false);
+            StepRipples(light, state, lights, RippleKind::EveryStep);
             return true;
         case 14:
-            StepRipples(light, state, lights, true);
+            StepRipples(light, state, lights, RippleKind::EverySecondStep);
+            return true;
+        case 22:
+            StepRipples(light, state, lights, RippleKind::Bounced);
+            return true;
+        case 44:
+            StepRipples(light, state, lights, RippleKind::NoTrail);
             return true;
         case 17:
             StepRain(light, state, lights);

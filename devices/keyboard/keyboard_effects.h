@@ -54,8 +54,10 @@ struct KeyboardEffectState {
 void StartRipple(KeyboardEffectState& state, int key);
 // Every key under a set bit of any plane takes level 255; with multiColor a random colour phase too.
 void MarkRipples(KeyboardEffectState& state, bool multiColor);
-// Moves each plane one cell diagonally; what leaves the grid is lost.
-void MoveRipples(KeyboardEffectState& state);
+// Moves each plane one row up or down and one column sideways (each column keeps its own bits shifted and
+// takes its neighbour's old bits); what leaves the grid is lost, except with bounceAtEdges, where bits
+// leaving the first or last column come back in the plane that runs the other way.
+void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges = false);
 
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
@@ -63,7 +65,8 @@ void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 // One step of keyboard light mode light.mode over lights (at most 170 are written). A step in another
 // mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys.
 // False, and nothing written, for a mode this does not step.
-//   14 ripples moved every second step; 17 rain: six random snake keys light per step and fade;
+//   14 ripples moved every second step; 22 ripples bounced at the first and last columns; 44 ripples
+//   lighting only their fronts; 17 rain: six random snake keys light per step and fade;
 //   24 a trail walking kSnakeOrder (backwards when the direction is 0);
 //   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
 //   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;

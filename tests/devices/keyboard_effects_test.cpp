@@ -115,6 +115,25 @@ TEST(KeyboardRipples, SpreadToNeighboursAndAreCutAtTheGridEdges) {
     }
 }
 
+TEST(KeyboardRipples, BouncedRipplesComeBackAtTheFirstAndLastColumns) {
+    struct Case {
+        int key;
+        bool bounce;
+        std::set<int> afterOneMove;
+    };
+    const Case cases[] = {
+        {120, false, {21, 121}},         {120, true, {21, 120, 121}},  {119, false, {16, 78, 118}},
+        {119, true, {16, 78, 118, 119}}, {51, true, {30, 50, 52, 72}},  // away from the edges nothing bounces
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        StartRipple(state, c.key);
+        MoveRipples(state, c.bounce);
+        MarkRipples(state, false);
+        EXPECT_EQ(MarkedKeys(state), c.afterOneMove) << "ripple from key " << c.key << " bounce " << c.bounce;
+    }
+}
+
 TEST(KeyboardRipples, FrontsThatLeftTheGridLightNothingLater) {
     KeyboardEffectState state;
     StartRipple(state, 131);
@@ -203,7 +222,7 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 24, 41, 42, 45}) {
+    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 22, 24, 41, 42, 44, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
     std::vector<LightEntry> lights = Lights();
@@ -288,6 +307,20 @@ TEST(KeyboardModes, PressedKeysGlowAndReleasedKeysDim) {
         ASSERT_TRUE(StepKeyboardMode(light, state, lights));
     }
     EXPECT_EQ(state.level[7], 0);  // falls to 0, never wraps
+}
+
+TEST(KeyboardModes, FrontOnlyRipplesLeaveNoTrail) {
+    KeyboardEffectState state;
+    std::vector<LightEntry> lights = Lights();
+    StartRipple(state, 51);
+    const LightInfoRecord light = Mode(44, 0);
+    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    EXPECT_EQ(lights[51], At({10, 20, 30}, 254));
+    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
+    EXPECT_EQ(lights[51], At({10, 20, 30}, 0));
+    for (int key : {30, 50, 52, 72}) {
+        EXPECT_EQ(lights[key], At({10, 20, 30}, 254)) << "key " << key;
+    }
 }
 
 TEST(KeyboardModes, TrailWalksTheSnakeOrderBothWays) {
