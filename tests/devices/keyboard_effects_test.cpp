@@ -146,22 +146,6 @@ TEST(KeyboardRipples, FrontsThatLeftTheGridLightNothingLater) {
     EXPECT_EQ(MarkedKeys(state), (std::set<int>{16, 78, 98, 116}));
 }
 
-TEST(KeyboardModes, RippleModeMarksMovesAndFades) {
-    KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
-    StartRipple(state, 51);
-    const LightInfoRecord light = Mode(9, 0);
-    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
-    EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * 215 / 256));
-    EXPECT_EQ(lights[30], At({10, 20, 30}, 0));
-    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
-    EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * 175 / 256));
-    for (int key : {30, 50, 52, 72}) {
-        EXPECT_EQ(lights[key], At({10, 20, 30}, 255 * 215 / 256)) << "key " << key;
-    }
-    EXPECT_EQ(lights[169], At({10, 20, 30}, 0));  // off the grid: drawn dark, not left stale
-}
-
 TEST(KeyboardModes, WavesAndRampsOnTheGrid) {
     const Rgb fixed{10, 20, 30};
     const StepCase cases[] = {
@@ -309,17 +293,33 @@ TEST(KeyboardModes, PressedKeysGlowAndReleasedKeysDim) {
     EXPECT_EQ(state.level[7], 0);  // falls to 0, never wraps
 }
 
-TEST(KeyboardModes, FrontOnlyRipplesLeaveNoTrail) {
-    KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
-    StartRipple(state, 51);
-    const LightInfoRecord light = Mode(44, 0);
-    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
-    EXPECT_EQ(lights[51], At({10, 20, 30}, 254));
-    ASSERT_TRUE(StepKeyboardMode(light, state, lights));
-    EXPECT_EQ(lights[51], At({10, 20, 30}, 0));
-    for (int key : {30, 50, 52, 72}) {
-        EXPECT_EQ(lights[key], At({10, 20, 30}, 254)) << "key " << key;
+TEST(KeyboardModes, RippleModesMarkMoveAndFade) {
+    struct Case {
+        uint8_t mode;
+        uint8_t first;       // key 51 after the first step
+        uint8_t second;      // key 51 after the second step
+        uint8_t neighbours;  // its four grid neighbours after the second step
+    };
+    const Case cases[] = {
+        {9, 215, 175, 215},  // marked at 255, faded once per step
+        {16, 215, 175, 215},
+        {22, 215, 175, 215},  // away from the edges nothing bounces
+        {44, 255, 0, 255},    // only the front is lit, unfaded
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = Lights();
+        StartRipple(state, 51);
+        ASSERT_TRUE(StepKeyboardMode(Mode(c.mode, 0), state, lights));
+        EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * c.first / 256)) << int(c.mode);
+        EXPECT_EQ(lights[30], At({10, 20, 30}, 0)) << int(c.mode);
+        ASSERT_TRUE(StepKeyboardMode(Mode(c.mode, 0), state, lights));
+        EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * c.second / 256)) << int(c.mode);
+        for (int key : {30, 50, 52, 72}) {
+            EXPECT_EQ(lights[key], At({10, 20, 30}, 255 * c.neighbours / 256))
+                << int(c.mode) << " key " << key;
+        }
+        EXPECT_EQ(lights[169], At({10, 20, 30}, 0));  // off the grid: drawn dark, not left stale
     }
 }
 
