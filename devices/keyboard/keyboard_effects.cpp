@@ -259,6 +259,41 @@ void StepGlow(const LightInfoRecord& light, KeyboardEffectState& state, std::spa
 
 }  // namespace
 
+void StepAudioBars(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+    const std::array<uint32_t, kSpectrumValues> values = state.audio.spectrum;
+    state.audio.spectrum.fill(0);
+    state.counter = StepCounter(state.counter, kWheelSize, light.direction != 0);
+    const AudioLightRecord& display = state.audio.display;
+    const Rgb back{display.backRed, display.backGreen, display.backBlue};
+    const uint8_t b = BrightnessLevel(light.brightness);
+    for (int c = 0; c < kGridColumns; ++c) {
+        const int64_t h = 600 - int64_t{values[c]} * 600 / 2000;
+        const int64_t top = (h + 100) * 6 / 600;
+        const Rgb fore = display.sevenColor != 0 ? kColourWheel[(state.counter + 10 * (c + 1)) % kWheelSize]
+                                                 : Rgb{display.foreRed, display.foreGreen, display.foreBlue};
+        for (int r = 0; r < kGridRows; ++r) {
+            const uint8_t key = kKeyboardGrid[r][c];
+            if (key == kNoKey) {
+                continue;
+            }
+            const uint8_t above = r == 0 ? kNoKey : kKeyboardGrid[r - 1][c];
+            if (above == kNoKey || state.level[above] < 10) {
+                state.level[key] = FadeLevel(state.level[key], KeyFade::Audio);
+            }
+            LightEntry entry;
+            if (r >= top) {
+                state.level[key] = 255;
+                entry = Lit(fore, b * 255 / 256);
+            } else {
+                entry = state.level[key] > 9 ? Lit(fore, b * state.level[key] / 256) : Lit(back, b);
+            }
+            if (key < lights.size()) {
+                lights[key] = entry;
+            }
+        }
+    }
+}
+
 void MarkKey(KeyboardEffectState& state, int key, bool pressed) {
     if (key >= 0 && key < kKeyboardLights) {
         state.pressed[key] = pressed;
@@ -367,15 +402,32 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges) {
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
                       std::span<LightEntry> lights) {
     if (state.mode >= 0 && state.mode != light.mode) {
-        // A new mode starts from dark keys and empty ripples; keys held down stay held.
+        // A new mode starts from dark keys and empty ripples; keys held down and audio input stay.
         const std::array<bool, kKeyboardLights> pressed = state.pressed;
+        const KeyboardAudioInput audio = state.audio;
         state = KeyboardEffectState{};
         state.pressed = pressed;
+        state.audio = audio;
     }
     state.mode = light.mode;
     const uint8_t b = BrightnessLevel(light.brightness);
     const Rgb fixed = FixedColour(light);
     switch (light.mode) {
+        case 29:
+            if (state.audio.display.audioMode != 0) {
+                return false;
+            }
+            StepAudioBars(light, state, lights);
+            return true;
+        case 30: {
+            const auto& words = state.audio.colours;
+            const LightEntry entry = Lit({static_cast<uint8_t>(words[0]), static_cast<uint8_t>(words[1]),
+                                          static_cast<uint8_t>(words[2])},
+                                         b);
+            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights),
+                      entry);
+            return true;
+        }
         case 1:
             StepWave(light, state, lights, false);
             return true;

@@ -38,7 +38,19 @@ uint8_t FadeLevel(uint8_t level, KeyFade rule);
 // for grid row r.
 using RipplePlane = std::array<uint8_t, kGridColumns>;
 
+constexpr int kSpectrumValues = 25;
+
+// What the sound-driven lighting feeds the host-driven modes: spectrum values (each display frame takes
+// them and leaves zeros), colour words (red, green, blue in the low bytes of the first three) and the
+// sound display's settings.
+struct KeyboardAudioInput {
+    std::array<uint32_t, kSpectrumValues> spectrum{};
+    std::array<uint32_t, 6> colours{};
+    AudioLightRecord display{};
+};
+
 struct KeyboardEffectState {
+    KeyboardAudioInput audio;                      // kept when the mode changes
     std::array<uint8_t, kKeyboardLights> level{};  // 255 = just lit, fading towards 0
     std::array<uint8_t, kKeyboardLights> phase{};  // colour-wheel position of each key, 0-191
     std::array<uint8_t, kKeyboardLights> pulse{};  // each key's own position on its curve
@@ -62,12 +74,20 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges = false);
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
+// One frame of the sound display's vertical bars (mode 29, audio mode 0): column c's bar rises from row 5
+// to row (h + 100) × 6 / 600, h = 600 − s[c] × 600 / 2000; keys in a bar take the foreground colour at
+// full level, the others drain from the top of each column by the Audio rule, showing the foreground
+// while above level 9 and the background colour otherwise.
+void StepAudioBars(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);
+
 // One step of keyboard light mode light.mode over lights (at most 170 are written). A step in another
 // mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys.
 // False, and nothing written, for a mode this does not step.
 //   14 ripples moved every second step; 22 ripples bounced at the first and last columns; 44 ripples
 //   lighting only their fronts; 17 rain: six random snake keys light per step and fade;
 //   24 a trail walking kSnakeOrder (backwards when the direction is 0);
+//   29 the sound display (audio mode 0 only; other audio modes step nothing); 30 every light in the
+//   colour of the first three audio colour words;
 //   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
 //   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;
 //   3 twelve rings around key 51 pulsing in (0, 180, 255); 8 and 10 pressed keys glow (+15 per step),

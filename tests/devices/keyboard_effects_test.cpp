@@ -206,7 +206,7 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 22, 24, 41, 42, 44, 45}) {
+    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 22, 24, 29, 30, 41, 42, 44, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
     std::vector<LightEntry> lights = Lights();
@@ -382,4 +382,80 @@ TEST(KeyboardModes, ANewModeStartsFromAClearState) {
     EXPECT_EQ(state.level[30], 0);
     EXPECT_EQ(state.level[51], 0);
     EXPECT_EQ(state.planes, (std::array<RipplePlane, 4>{}));
+}
+
+namespace {
+// A sound display in red bars on a dim blue background.
+KeyboardEffectState AudioState() {
+    KeyboardEffectState state;
+    state.audio.display.foreRed = 200;
+    state.audio.display.backBlue = 50;
+    return state;
+}
+const LightEntry kBar{200, 0, 0, 254};
+const LightEntry kBackground{0, 0, 50, 255};
+}  // namespace
+
+TEST(KeyboardAudioDisplay, BarHeightsFollowTheSpectrum) {
+    KeyboardEffectState state = AudioState();
+    state.audio.spectrum[1] = 0;           // column 1: nothing
+    state.audio.spectrum[2] = 2000;        // column 2: rows 1-5
+    state.audio.spectrum[3] = 4000;        // column 3: all six rows
+    state.audio.spectrum[4] = 0xFFFFFFFF;  // far too loud: all six rows, no overflow
+    std::vector<LightEntry> lights = Lights();
+    ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    for (int key : {21, 42, 63, 84, 105, 0}) {
+        EXPECT_EQ(lights[key], kBackground) << "key " << key;
+    }
+    for (int key : {22, 43, 64, 102, 106, 1, 23, 44, 65, 85, 20, 2, 24}) {
+        EXPECT_EQ(lights[key], kBar) << "key " << key;
+    }
+    EXPECT_EQ(lights[140], kUntouched);                                          // off the grid
+    EXPECT_EQ(state.audio.spectrum, (std::array<uint32_t, kSpectrumValues>{}));  // consumed
+}
+
+TEST(KeyboardAudioDisplay, ABarDrainsFromItsTopToTheBackground) {
+    KeyboardEffectState state = AudioState();
+    state.audio.spectrum[2] = 2000;
+    std::vector<LightEntry> lights = Lights();
+    ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    // The top key (22) and the key below it (43), which starts fading only once the top is below 10.
+    const std::vector<std::pair<int, int>> levels = {{210, 255}, {165, 255}, {120, 255}, {75, 255},
+                                                     {40, 255},  {5, 210},   {4, 165},   {3, 120},
+                                                     {2, 75},    {1, 40},    {0, 5}};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+        EXPECT_EQ(state.level[22], levels[i].first) << "step " << i;
+        EXPECT_EQ(state.level[43], levels[i].second) << "step " << i;
+    }
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    }
+    for (int key : {0, 22, 43, 64, 102, 106, 131}) {
+        EXPECT_EQ(lights[key], kBackground) << "key " << key;
+    }
+}
+
+TEST(KeyboardAudioDisplay, WheelColoursAndOtherPatterns) {
+    KeyboardEffectState state = AudioState();
+    state.audio.display.sevenColor = 1;
+    state.audio.spectrum[0] = 4000;
+    std::vector<LightEntry> lights = Lights();
+    ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    EXPECT_EQ(lights[120], At(kColourWheel[11], 254));  // P = 1, column 0: (P + 10) mod 192
+    state.audio.display.audioMode = 3;
+    lights = Lights();
+    EXPECT_FALSE(StepKeyboardMode(Mode(29, 0), state, lights));
+    EXPECT_EQ(lights[120], kUntouched);
+}
+
+TEST(KeyboardAudioDisplay, ColourFillTakesTheLowBytesAndSurvivesAModeChange) {
+    KeyboardEffectState state;
+    state.audio.colours = {0xFFFF10, 0x120, 0xAB30, 0x99, 0x99, 0x99};
+    std::vector<LightEntry> lights = Lights();
+    ASSERT_TRUE(StepKeyboardMode(Mode(1, 1), state, lights));
+    ASSERT_TRUE(StepKeyboardMode(Mode(30, 0), state, lights));
+    for (int k = 0; k < kKeyboardLights; ++k) {
+        EXPECT_EQ(lights[k], (LightEntry{0x10, 0x20, 0x30, 255})) << "key " << k;
+    }
 }
