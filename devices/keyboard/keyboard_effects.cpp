@@ -67,6 +67,11 @@ Rgb FixedColour(const LightInfoRecord& light) {
     return {light.red, light.green, light.blue};
 }
 
+// Every light of the keyboard takes entry.
+void FillKeys(std::span<LightEntry> lights, const LightEntry& entry) {
+    std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights), entry);
+}
+
 // Every key of grid cells (column, row) for which pick gives a light.
 template <typename Pick>
 void DrawGrid(std::span<LightEntry> lights, Pick pick) {
