@@ -429,8 +429,7 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
             const LightEntry entry = Lit({static_cast<uint8_t>(words[0]), static_cast<uint8_t>(words[1]),
                                           static_cast<uint8_t>(words[2])},
                                          b);
-            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights),
-                      entry);
+            FillKeys(lights, entry);
             return true;
         }
         case 1:
@@ -504,8 +503,7 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
             return true;
         case 45: {
             const LightEntry entry = Lit(kColourWheel[kZzccWheel[std::min<int>(light.zzccLedMode, 4)]], b);
-            std::fill(lights.begin(), lights.begin() + std::min<size_t>(lights.size(), kKeyboardLights),
-                      entry);
+            FillKeys(lights, entry);
             return true;
         }
         default:
