@@ -47,6 +47,7 @@ struct KeyboardAudioInput {
     std::array<uint32_t, kSpectrumValues> spectrum{};
     std::array<uint32_t, 6> colours{};
     AudioLightRecord display{};
+    uint32_t loudness = 0;  // the ripple display's running total; a ripple starts when it reaches 71
 };
 
 struct KeyboardEffectState {
@@ -74,6 +75,13 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges = false);
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
+// Stores the first 25 spectrum values (missing ones read 0). With light mode 29 and audio mode 2 it also
+// adds the frame's loudness (25 − a × 25 / 600, a the average of 600 − s × 600 / 2000 per value, 500 for
+// a value past 2000 × 600 / 600) to the running total, and starts a ripple at key 51 when the total
+// reaches 71, restarting the total.
+void FeedAudioSpectrum(const LightInfoRecord& light, KeyboardEffectState& state,
+                       std::span<const uint32_t> values);
+
 // One frame of the sound display's vertical bars (mode 29, audio mode 0): column c's bar rises from row 5
 // to row (h + 100) × 6 / 600, h = 600 − s[c] × 600 / 2000; keys in a bar take the foreground colour at
 // full level, the others drain from the top of each column by the Audio rule, showing the foreground
@@ -86,7 +94,8 @@ void StepAudioBars(const LightInfoRecord& light, KeyboardEffectState& state, std
 //   14 ripples moved every second step; 22 ripples bounced at the first and last columns; 44 ripples
 //   lighting only their fronts; 17 rain: six random snake keys light per step and fade;
 //   24 a trail walking kSnakeOrder (backwards when the direction is 0);
-//   29 the sound display (audio mode 0 only; other audio modes step nothing); 30 every light in the
+//   29 the sound display (audio mode 0 bars, audio mode 2 ripples fading by the Audio rule with each
+//   key's colour moving on by 9; other audio modes step nothing); 30 every light in the
 //   colour of the first three audio colour words;
 //   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
 //   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;

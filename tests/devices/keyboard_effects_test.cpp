@@ -459,3 +459,55 @@ TEST(KeyboardAudioDisplay, ColourFillTakesTheLowBytesAndSurvivesAModeChange) {
         EXPECT_EQ(lights[k], (LightEntry{0x10, 0x20, 0x30, 255})) << "key " << k;
     }
 }
+
+TEST(KeyboardAudioDisplay, LoudnessStartsRipplesOnlyInTheRippleDisplay) {
+    struct Case {
+        uint8_t mode;
+        uint8_t audioMode;
+        uint32_t value;  // every spectrum value
+        int feeds;
+        uint32_t loudness;  // the running total after the feeds
+        bool ripple;
+    };
+    const Case cases[] = {
+        {29, 2, 2000, 2, 50, false},  // full loudness adds 25 per frame
+        {29, 2, 2000, 3, 0, true},    // 75 reaches 71: a ripple at key 51, the total restarts
+        {29, 2, 0, 10, 0, false},     // silence adds nothing
+        {29, 2, 4000, 2, 10, false},  // past full scale a value counts as 500: 5 per frame
+        {29, 0, 2000, 3, 0, false},   // the bars display counts nothing
+        {1, 2, 2000, 3, 0, false},    // nor does any other light mode
+    };
+    for (const Case& c : cases) {
+        KeyboardEffectState state;
+        state.audio.display.audioMode = c.audioMode;
+        const std::vector<uint32_t> values(30, c.value);  // more than 25: the rest are dropped
+        for (int i = 0; i < c.feeds; ++i) {
+            FeedAudioSpectrum(Mode(c.mode, 0), state, values);
+        }
+        EXPECT_EQ(state.audio.loudness, c.loudness)
+            << int(c.mode) << "/" << int(c.audioMode) << " " << c.value;
+        EXPECT_EQ(state.planes[0][10] != 0, c.ripple)
+            << int(c.mode) << "/" << int(c.audioMode) << " " << c.value;
+        EXPECT_EQ(state.audio.spectrum[24], c.value);
+    }
+    KeyboardEffectState state;
+    FeedAudioSpectrum(Mode(29, 0), state, std::vector<uint32_t>(3, 7));
+    EXPECT_EQ(state.audio.spectrum[2], 7u);
+    EXPECT_EQ(state.audio.spectrum[3], 0u);  // values not given read 0
+}
+
+TEST(KeyboardAudioDisplay, RippleDisplayFadesByTheAudioRule) {
+    KeyboardEffectState state = AudioState();
+    state.audio.display.audioMode = 2;
+    state.audio.spectrum.fill(100);
+    StartRipple(state, 51);
+    std::vector<LightEntry> lights = Lights();
+    ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    EXPECT_EQ(lights[51], At({200, 0, 0}, 255 * 210 / 256));
+    EXPECT_EQ(lights[30], kBackground);
+    EXPECT_EQ(lights[169], kBackground);  // every light, on the grid or not
+    EXPECT_EQ(state.audio.spectrum, (std::array<uint32_t, kSpectrumValues>{}));
+    ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
+    EXPECT_EQ(lights[51], At({200, 0, 0}, 255 * 165 / 256));
+    EXPECT_EQ(lights[30], At({200, 0, 0}, 255 * 210 / 256));
+}
