@@ -75,6 +75,9 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges = false);
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
+// Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
+void MarkKey(KeyboardEffectState& state, int key, bool pressed);
+
 // Stores the first 25 spectrum values (missing ones read 0). With light mode 29 and audio mode 2 it also
 // adds the frame's loudness (25 − a × 25 / 600, a the average of 600 − s × 600 / 2000 per value, 500 for
 // a value past 2000 × 600 / 600) to the running total, and starts a ripple at key 51 when the total

@@ -1,4 +1,5 @@
 #include "devices/keyboard/keyboard_effects.h"
+#include "devices/keyboard/keyboard_audio.h"
 
 #include <gtest/gtest.h>
 
