@@ -75,36 +75,18 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges = false);
 // Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
 void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 
-// Marks a key pressed or released for the glow modes; a key outside 0-169 is ignored.
-void MarkKey(KeyboardEffectState& state, int key, bool pressed);
-
-// Stores the first 25 spectrum values (missing ones read 0). With light mode 29 and audio mode 2 it also
-// adds the frame's loudness (25 − a × 25 / 600, a the average of 600 − s × 600 / 2000 per value, 500 for
-// a value past 2000 × 600 / 600) to the running total, and starts a ripple at key 51 when the total
-// reaches 71, restarting the total.
-void FeedAudioSpectrum(const LightInfoRecord& light, KeyboardEffectState& state,
-                       std::span<const uint32_t> values);
-
-// One frame of the sound display's vertical bars (mode 29, audio mode 0): column c's bar rises from row 5
-// to row (h + 100) × 6 / 600, h = 600 − s[c] × 600 / 2000; keys in a bar take the foreground colour at
-// full level, the others drain from the top of each column by the Audio rule, showing the foreground
-// while above level 9 and the background colour otherwise.
-void StepAudioBars(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);
-
 // One step of keyboard light mode light.mode over lights (at most 170 are written). A step in another
-// mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys.
-// False, and nothing written, for a mode this does not step.
-//   14 ripples moved every second step; 22 ripples bounced at the first and last columns; 44 ripples
-//   lighting only their fronts; 17 rain: six random snake keys light per step and fade;
-//   24 a trail walking kSnakeOrder (backwards when the direction is 0);
-//   29 the sound display (audio mode 0 bars, audio mode 2 ripples fading by the Audio rule with each
-//   key's colour moving on by 9; other audio modes step nothing); 30 every light in the
-//   colour of the first three audio colour words;
-//   1 colour wave along the columns; 2 the same with the pulse curve; 4 the wave along kSnakeOrder;
-//   15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at each restart;
-//   3 twelve rings around key 51 pulsing in (0, 180, 255); 8 and 10 pressed keys glow (+15 per step),
-//   released keys dim (-5); 18 each key through the hump curve in the fixed colour; 7 fixed-colour ramp along
-//   the columns; 9 and 16 ripples; 19 fixed-colour ramp running along the rows; 21 custom colours at the
-//   brightness level; 41 colour wave along the rows; 42 each key's own colour phase cycling; 45 one colour by
-//   ZZCCLedMode.
+// mode than the last one first clears the state (levels, phases, ripples, counters), keeping pressed keys
+// and the audio input. False, and nothing written, for a mode this does not step (13, 43, the shared
+// effects' modes and the custom-group animation).
+//   1 colour wave along the columns; 2 the same with the pulse curve; 3 twelve rings around key 51
+//   pulsing in (0, 180, 255); 4 the wave along kSnakeOrder; 7 fixed-colour ramp along the columns;
+//   8 and 10 pressed keys glow (+15 per step), released keys dim (-5); 9 and 16 ripples; 14 ripples moved
+//   every second step; 15 and 20 each key pulsing on its own (by 2 and by 1 per step), a random colour at
+//   each restart; 17 rain: six random snake keys light per step and fade; 18 each key through the hump
+//   curve in the fixed colour; 19 fixed-colour ramp running along the rows; 21 custom colours at the
+//   brightness level; 22 ripples bounced at the first and last columns; 24 a trail walking kSnakeOrder
+//   (backwards when the direction is 0); 29 the sound display and 30 the colour fill (keyboard_audio.h);
+//   41 colour wave along the rows; 42 each key's own colour phase cycling; 44 ripples lighting only their
+//   fronts; 45 one colour chosen by ZZCCLedMode.
 bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);
