@@ -184,7 +184,6 @@ void StepSnakeWave(const LightInfoRecord& light, KeyboardEffectState& state, std
 // Modes 15 and 20: each key pulses on its own phase; at the wrap it takes a random colour phase.
 void StepKeyPulse(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
                   uint32_t stride) {
-    const uint8_t b = BrightnessLevel(light.brightness);
     for (uint8_t key : kSnakeOrder) {
         const uint32_t next = state.pulse[key] % kWheelSize + stride;
         if (next >= kWheelSize) {

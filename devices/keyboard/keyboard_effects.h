@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard's own light steps: the 23 × 6 key grid and its tables, per-key fading, ripples over the
 // grid and one step of each keyboard mode. Pure functions over caller-owned state, called from the
-// keyboard's light thread only;// the interval between two steps is KindLightMode(LightKind::Keyboard, …) (config/light_tables.h).
+// keyboard's light thread only; the interval between two steps is KindLightMode(LightKind::Keyboard, …)
+// (config/light_tables.h).
 #include <array>
 #include <cstdint>
 #include <random>
