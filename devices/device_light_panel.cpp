@@ -2,6 +2,7 @@
 // changed control gives, and applying a new state the way every lighting change is applied.
 #include <algorithm>
 
+#include "config/file_names.h"
 #include "devices/light_control_ui.h"
 #include "devices/usb_device.h"
 #include "ui/notifications.h"
@@ -23,13 +24,14 @@ void TakeColour(LightInfoRecord& light, UiColor colour) {
     light.multiColor = 0;
 }
 
+// "color_option_" + n.
 bool IsPreset(const std::wstring& name, int& n) {
-    constexpr std::wstring_view kPrefix = L"color_option_";
-    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 3 || name.compare(0, kPrefix.size(), kPrefix) != 0 ||
-        name.find_first_not_of(L"0123456789", kPrefix.size()) != std::wstring::npos) {
+    std::wstring prefix;
+    int32_t number = 0;
+    if (!SplitIndexedName(name, prefix, number) || prefix != L"color_option_") {
         return false;
     }
-    n = std::stoi(name.substr(kPrefix.size()));
+    n = number;
     return true;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "devices/light_control_ui.h"
 
+#include "config/color_component.h"
 #include "config/light_tables.h"
 #include "devices/light_panel_rules.h"
 #include "ui/color_palette.h"
@@ -17,14 +18,6 @@ UiColor RgbColour(int red, int green, int blue) {
            static_cast<UiColor>(blue);
 }
 
-// The channel a confirmed edit stands for: digits only, above 255 is 255; anything else is 0.
-int ChannelOfText(const std::wstring& text) {
-    if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos) {
-        return 0;
-    }
-    // More than three digits is above 255 whatever they are (and would not fit an int for long texts).
-    return text.size() > 3 ? 255 : std::min(std::stoi(text), 255);
-}
 }  // namespace
 
 UiColor PanelColourOf(const LightInfoRecord& light) {
@@ -130,7 +123,7 @@ void CLightControlUI::SetSpeed(int level) { SetSlider(L"deng_speed_slider", leve
 
 int CLightControlUI::ChannelOf(std::wstring_view editName) {
     CControlUI* edit = Find(editName);
-    return edit != nullptr ? ChannelOfText(edit->GetText()) : 0;
+    return edit != nullptr ? ReadColorComponent(edit->GetText()).value : 0;
 }
 
 void CLightControlUI::SetNumber(std::wstring_view editName, int value) {

@@ -59,8 +59,8 @@ public:
     // A chosen colour (palette, preset or edits): the edits show its numbers, the multi-colour check is
     // cleared, and the palette and the swatch take it.
     void ShowChosenColour(UiColor colour);
-    // Reads a colour edit as a channel after it was confirmed: above 255 is 255, empty or not a number
-    // is 0, and the edit then shows the number taken.
+    // Reads a colour edit as a channel after it was confirmed (ReadColorComponent: above 255 is 255,
+    // empty is 0), and the edit then shows the number taken.
     int ConfirmChannel(std::wstring_view editName);
     // Applies the layout rules of a mode to the controls.
     void ApplyLayoutRules(int mode);

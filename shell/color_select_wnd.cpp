@@ -2,7 +2,7 @@
 
 #include "config/app_data_folder.h"
 #include "config/file_names.h"
-#include "shell/color_component.h"
+#include "config/color_component.h"
 #include "ui/color_palette.h"
 #include "ui/notifications.h"
 #include "ui/option.h"

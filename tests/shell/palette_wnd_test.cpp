@@ -5,7 +5,7 @@
 
 #include "config/json_file.h"
 #include "config/palette_file.h"
-#include "shell/color_component.h"
+#include "config/color_component.h"
 #include "shell/color_select_wnd.h"
 #include "tests/shell/dialog_fixture.h"
 #include "ui/edit.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The text of one of the palette's red, green and blue edits read as a colour component.
+// The text of a red, green or blue edit (the palette window's, the lighting panel's) read as a colour
+// component.
 #include <string>
 #include <string_view>
 

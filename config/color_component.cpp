@@ -1,4 +1,6 @@
-#include "shell/color_component.h"
+#include "config/color_component.h"
+
+#include <algorithm>
 
 ColorComponent ReadColorComponent(std::wstring_view text) {
     ColorComponent component;
