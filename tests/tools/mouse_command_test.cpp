@@ -86,6 +86,17 @@ TEST_F(MouseCommand, SetLeavesTheImpliedBlockInTheMouse) {
     }
 }
 
+TEST_F(MouseCommand, LightSetWritesTheBlockAsThePanelDoes) {
+    Serve(MouseSensor::OneSlope);
+    const CtlRun set = Ctl("device mouse light set LightInfo.SelectItem=3 LightInfo.Red=40 LightInfo.Light=4 "
+                           "LightInfo.Speed=2");
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::vector<uint8_t> memory = Memory();
+    EXPECT_EQ(memory, Implied());
+    EXPECT_EQ((std::vector<uint8_t>(memory.begin() + 1, memory.begin() + 4)), (std::vector<uint8_t>{3, 4, 2}));
+    EXPECT_EQ(memory[6], 40);
+}
+
 TEST_F(MouseCommand, DpiGoesThroughTheMousesScale) {
     struct Case {
         MouseSensor sensor;
