@@ -14,14 +14,14 @@ std::vector<std::wstring> MacroNamesOf(const Json::Value& macroList) {
     return names;
 }
 
-bool ResetMissingMacros(std::vector<KeyAssignmentEntry>& keys, size_t macroCount) {
+bool ResetMissingMacros(std::vector<KeyEntry>& keys, size_t macroCount) {
     bool changed = false;
-    for (KeyAssignmentEntry& key : keys) {
+    for (KeyEntry& key : keys) {
         const bool macro = key.current.type == kKeyTypeMacro || key.current.type == kKeyTypeMacroCount;
         if (macro && key.current.data1 >= macroCount) {
-            const uint16_t position = key.current.position;
+            const uint16_t code = key.current.code;
             key.current = key.factory;
-            key.current.position = position;
+            key.current.code = code;
             changed = true;
         }
     }

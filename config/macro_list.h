@@ -17,4 +17,4 @@ std::vector<std::wstring> MacroNamesOf(const Json::Value& macroList);
 
 // Gives every key whose function plays a macro numbered macroCount or above its factory function
 // back. True when any key changed.
-bool ResetMissingMacros(std::vector<KeyAssignmentEntry>& keys, size_t macroCount);
+bool ResetMissingMacros(std::vector<KeyEntry>& keys, size_t macroCount);

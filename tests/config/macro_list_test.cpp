@@ -13,8 +13,8 @@ Json::Value Parse(const std::string& text) {
     return value;
 }
 
-KeyAssignmentEntry Key(uint16_t position, uint8_t type, uint8_t data1, uint8_t data2) {
-    KeyAssignmentEntry entry;
+KeyEntry Key(uint16_t position, uint8_t type, uint8_t data1, uint8_t data2) {
+    KeyEntry entry;
     entry.current = {position, type, data1, data2};
     entry.factory = {position, 0x10, 0x04, 0};
     return entry;
@@ -40,7 +40,7 @@ TEST(MacroList, NamesByNumber) {
 }
 
 TEST(MacroList, KeysPlayingAMissingMacroGetTheirFactoryFunction) {
-    std::vector<KeyAssignmentEntry> keys = {
+    std::vector<KeyEntry> keys = {
         Key(0, 0x70, 1, 2),   // macro 1 of 2: kept
         Key(1, 0x70, 3, 0),   // macro 3 of 2: reset
         Key(2, 0x71, 2, 5),   // macro 2 (the count) repeated: reset
@@ -50,10 +50,10 @@ TEST(MacroList, KeysPlayingAMissingMacroGetTheirFactoryFunction) {
     const uint8_t types[] = {0x70, 0x10, 0x10, 0x20};
     for (uint16_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(keys[i].current.type, types[i]) << i;
-        EXPECT_EQ(keys[i].current.position, i) << i;
+        EXPECT_EQ(keys[i].current.code, i) << i;
     }
     EXPECT_EQ(keys[1].current.data1, 0x04);
     EXPECT_FALSE(ResetMissingMacros(keys, 2));  // nothing left to change
-    std::vector<KeyAssignmentEntry> none = {Key(0, 0x70, 0, 0)};
+    std::vector<KeyEntry> none = {Key(0, 0x70, 0, 0)};
     EXPECT_TRUE(ResetMissingMacros(none, 0));  // no macro list: every macro key
 }
