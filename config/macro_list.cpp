@@ -1,5 +1,7 @@
 #include "config/macro_list.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 std::vector<std::wstring> MacroNamesOf(const Json::Value& macroList) {
@@ -26,4 +28,20 @@ bool ResetMissingMacros(std::vector<KeyEntry>& keys, size_t macroCount) {
         }
     }
     return changed;
+}
+
+std::vector<uint8_t> CollectUsedMacros(const std::vector<KeyEntry>& keys, const std::vector<size_t>& positions,
+                                       size_t macroCount) {
+    std::vector<uint8_t> used;
+    for (size_t position : positions) {
+        if (position >= keys.size()) {
+            continue;
+        }
+        const KeyFunction& f = keys[position].current;
+        const bool macro = f.type == kKeyTypeMacro || f.type == kKeyTypeMacroCount;
+        if (macro && f.data1 < macroCount && std::find(used.begin(), used.end(), f.data1) == used.end()) {
+            used.push_back(f.data1);
+        }
+    }
+    return used;
 }

@@ -12,6 +12,7 @@
 
 #include "config/profile_records.h"
 #include "devices/device_host.h"
+#include "input/hook_records.h"
 #include "link/discovery.h"
 #include "link/slot_list.h"
 #include "platform/event.h"
@@ -26,6 +27,7 @@
 #include "ui/window.h"
 
 class CAboutWnd;
+class CMacroControlUI;
 class CColorSelectWnd;
 class CZanithUSBDevice;
 
@@ -155,6 +157,15 @@ private:
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
+    // A key captured for the key editor's text entry: the key editor of the current device takes it.
+    void OnCapturedKey(const KbdHookRecord& record);
+    // The macro recorder: the current device's macro page shows its recording state, the capture
+    // starts in captureMode (4 append, 8 insert before, 16 insert after, 32 replace) and the selector
+    // and page are disabled; StopRecording undoes it and saves the macro.
+    void StartRecording(int delayMode, int captureMode);
+    void StopRecording();
+    // The macro page of the current device when it is a keyboard or a mouse, else null.
+    CMacroControlUI* CurrentMacroPage() const;
     void OnSettingsMenu() {}
     void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}

@@ -57,3 +57,18 @@ TEST(MacroList, KeysPlayingAMissingMacroGetTheirFactoryFunction) {
     std::vector<KeyEntry> none = {Key(0, 0x70, 0, 0)};
     EXPECT_TRUE(ResetMissingMacros(none, 0));  // no macro list: every macro key
 }
+
+TEST(MacroList, UsedMacrosAreNumberedByFirstUseOverTheDevicesPositions) {
+    const std::vector<KeyEntry> keys = {
+        Key(0, 0x70, 3, 0),  // macro 3 first: slot 0
+        Key(1, 0x10, 1, 0),  // a mouse button, not a macro
+        Key(2, 0x71, 1, 4),  // macro 1 repeated: slot 1
+        Key(3, 0x70, 3, 1),  // macro 3 again: no new slot
+        Key(4, 0x70, 5, 0),  // macro 5 of 5: past the list, not used
+        Key(5, 0x70, 2, 0),  // a position the device lacks
+    };
+    const std::vector<size_t> positions = {0, 1, 2, 3, 4, 9};
+    EXPECT_EQ(CollectUsedMacros(keys, positions, 5), (std::vector<uint8_t>{3, 1}));
+    EXPECT_EQ(CollectUsedMacros(keys, positions, 0), std::vector<uint8_t>{});
+    EXPECT_EQ(CollectUsedMacros(keys, {2, 0}, 5), (std::vector<uint8_t>{1, 3}));  // the caller's order counts
+}
