@@ -91,6 +91,9 @@ public:
     // Index of the first visible item (-1 when none) and the number of visible items.
     std::pair<int, int> FirstVisibleDevice() const;
     void SelectCurrentDevice();
+    // The function tabs the current device has (keys and macros on keyboards and mice), and its page
+    // of the selected tab (the lighting tab when the selected one is gone).
+    void ShowFunctionTabs();
     void SelectPreviousDevice();
     void SelectNextDevice();
     void ShowDeviceItem(int index, bool visible, bool select);
@@ -112,6 +115,8 @@ public:
 
 private:
     void OnWindowInit();
+    // A page part built from its own layout file into control.
+    CControlUI* BuildFrom(CContainerUI* control, const wchar_t* layout);
     void OnClick(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
     void OnTrayIcon(LPARAM mouseMessage);
