@@ -166,9 +166,10 @@ private:
     void OnCapturedKey(const KbdHookRecord& record);
     // The macro recorder: the current device's macro page shows its recording state, the capture
     // starts in captureMode (4 append, 8 insert before, 16 insert after, 32 replace) and the selector
-    // and page are disabled; StopRecording undoes it and saves the macro.
+    // and page are disabled; StopRecording undoes it and saves the macro (interrupted: the capture was
+    // lost, see CMacroControlUI::EndRecording).
     void StartRecording(int delayMode, int captureMode);
-    void StopRecording();
+    void StopRecording(bool interrupted = false);
     // The macro page of the current device when it is a keyboard or a mouse, else null.
     CMacroControlUI* CurrentMacroPage() const;
     void OnSettingsMenu() {}

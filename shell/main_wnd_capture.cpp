@@ -2,4 +2,4 @@
 #include "shell/main_wnd.h"
 
 void CMainWnd::StartRecording(int, int) {}
-void CMainWnd::StopRecording() {}
+void CMainWnd::StopRecording(bool) {}

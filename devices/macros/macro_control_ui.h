@@ -13,8 +13,10 @@ public:
 
     // A recording starts with a delay mode (1 record time, 2 fixed time, 3 no delay): the page notes
     // the time and the fixed delay and shows its recording state; EndRecording shows the idle state.
+    // interrupted: the capture was lost (focus went to another program, the screen locked), so the
+    // presses of this recording whose release never came are dropped before the macro is saved.
     void BeginRecording(int delayMode);
-    void EndRecording();
+    void EndRecording(bool interrupted);
     // Writes the selected macro's file from the action rows.
     void SaveMacro();
     // A captured event (wParam of its report, the record) placed as the placement says.
