@@ -91,8 +91,8 @@ public:
     // Index of the first visible item (-1 when none) and the number of visible items.
     std::pair<int, int> FirstVisibleDevice() const;
     void SelectCurrentDevice();
-    // The function tabs the current device has (keys and macros on keyboards and mice), and its page
-    // of the selected tab (the lighting tab when the selected one is gone).
+    // The function tabs the current device has (keys and macros on keyboards and mice, the system page
+    // on keyboards), and its page of the selected tab (the lighting tab when the selected one is gone).
     void ShowFunctionTabs();
     void SelectPreviousDevice();
     void SelectNextDevice();

@@ -231,6 +231,8 @@ void CMainWnd::ShowFunctionTabs() {
         }
         if (tabPage == TAB_KEYS || tabPage == TAB_MACROS) {
             option->SetVisible(keysAndMacros);
+        } else if (tabPage == TAB_SYSTEM) {
+            option->SetVisible(device != nullptr && device->TypeCode() == DEVICE_KEYBOARD);  // the mouse's are on its page
         }
         if (option->IsSelected() && option->IsVisible()) {
             page = tabPage;

@@ -2,6 +2,7 @@
 // CZanithKeyboardDevice ("ZanithKeyboardDevice"): the keyboard, on its cable or through its receiver;
 // its page is "keyboard_device_key_light".
 #include <atomic>
+#include <functional>
 
 #include "config/keyboard_profiledata.h"
 #include "config/keyboard_settings_block.h"
@@ -27,11 +28,27 @@ public:
     void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) override;
     // The result of the last settings write that ran (LINK_OK or the failing command's code).
     int LastSettingsWrite() const { return m_lastWrite.load(); }
+    // --- the settings page (and px300ctl); each change is stored and the profile saved ---
+    // Also shows the key repeat, the flags and the polling rate.
+    void ShowSettings() override;
+    enum class Flag { Key6, W, WinLock };
+    // The flag is sent with the settings transfer.
+    void SetFlag(Flag flag, bool on);
+    // 0-3 (125, 250, 500, 1000 Hz); others are stored as 0. Sent with the settings transfer.
+    void SetPollingRate(int index);
+    // 0-3 (250, 500, 750, 1000 ms; others as 0) and the repeat rate: kept on the host only.
+    void SetRepeatDelay(int index);
+    void SetRepeatRate(int rate);
+    // The repeat rate and delay of the factory profile.
+    void ResetRepeat();
+    KeyboardSystemSettings SystemSettings();
+
     // What the keyboard last reported: its on-board profile and settings byte 17.
     uint8_t OnBoardProfile() const { return m_onBoardProfile.load(); }
     uint8_t SettingsByte17() const { return m_byte17.load(); }
 
 protected:
+    void OnPageNotify(TNotifyUI& msg) override;
     // 1026 refreshes like 1025; 0x10xx and 0x11xx report the on-board profile (and byte 17).
     void OnDeviceUsage(uint32_t usage) override;
     std::unique_ptr<CBasicProfiledata> MakeProfile() const override {
@@ -45,6 +62,9 @@ protected:
 
 private:
     CKeyboardProfiledata* KeyboardProfile();
+    // Changes the held settings, saves the profile and, when send, writes the settings transfer.
+    void ChangeSystem(const std::function<void(KeyboardSystemSettings&)>& change, bool send);
+    void ShowSystemSettings();
     // A transfer read back (UI thread): the light state and flags where the keyboard holds others,
     // unless they were changed here after the read was asked for (localChanges then).
     void TakeReadBack(uint8_t onBoardProfile, const KeyboardTransfer& transfer, uint64_t localChanges);

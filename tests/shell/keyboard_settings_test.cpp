@@ -3,6 +3,9 @@
 #include "devices/keyboard/keyboard_device.h"
 #include "link/command_link.h"
 #include "main_window_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "ui/option.h"
+#include "ui_person.h"
 
 namespace {
 class KeyboardSettingsTest : public MainWindowOnVirtual {
@@ -13,6 +16,13 @@ protected:
             return nullptr;
         }
         return dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow));
+    }
+    // Waits until the keyboard's transfer in px300-virtual has byte `at` = value.
+    bool KeyboardHolds(size_t at, uint8_t value) {
+        return WaitFor([&] {
+            const std::vector<uint8_t> memory = ParseDump(m_server->Control("dump keyboard settings"));
+            return memory.size() > at && memory[at] == value;
+        });
     }
 };
 }  // namespace
@@ -55,4 +65,31 @@ TEST_F(KeyboardSettingsTest, ASyncRequestTakesTheKeyboardsSettingsIntoTheProfile
     ASSERT_EQ(m_server->Control("event keyboard 1025"), "");
     EXPECT_TRUE(WaitFor([&] { return keyboard->CurrentLightParams().red != 0x12; }));
     EXPECT_EQ(keyboard->OnBoardProfile(), 1);
+}
+
+TEST_F(KeyboardSettingsTest, TheSystemPageStoresTheFlagsAndSendsOnlyWhatTheKeyboardKeeps) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    CUiPerson person(*m_window);
+    ASSERT_TRUE(person.Click(L"system_Op_tab"));
+    ASSERT_TRUE(person.Click(L"wflag_option"));
+    EXPECT_TRUE(KeyboardHolds(19, 1));
+    ASSERT_TRUE(person.Click(L"winlockflag_option"));
+    EXPECT_TRUE(KeyboardHolds(21, 1));
+    ASSERT_TRUE(person.Click(L"polling_rate_option_3"));
+    EXPECT_TRUE(KeyboardHolds(22, 3));
+    EXPECT_EQ(keyboard->SystemSettings().pollingRate, 3);
+
+    // The repeat delay changes the label and the profile, and nothing goes to the keyboard.
+    ASSERT_TRUE(keyboard->WaitIdle(5000));
+    const std::string before = m_server->Control("dump keyboard settings");
+    ASSERT_TRUE(person.Click(L"repeat_delay_check_2"));
+    EXPECT_EQ(keyboard->SystemSettings().repeatDelay, 2);
+    const std::wstring label = keyboard->FindSubControl(L"repeat_delay_time_label1")->GetText();
+    EXPECT_NE(label.find(L"750ms"), std::wstring::npos) << label;
+    ASSERT_TRUE(keyboard->WaitIdle(5000));
+    EXPECT_EQ(m_server->Control("dump keyboard settings"), before);
+    ASSERT_TRUE(person.Click(L"reset_repeat_btn"));
+    EXPECT_EQ(keyboard->SystemSettings().repeatDelay, 0);
+    EXPECT_TRUE(static_cast<COptionUI*>(keyboard->FindSubControl(L"repeat_delay_check_0"))->IsSelected());
 }
