@@ -3,6 +3,7 @@
 // its page is "keyboard_device_key_light".
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "config/keyboard_profiledata.h"
 #include "config/keyboard_settings_block.h"
@@ -43,11 +44,26 @@ public:
     void ResetRepeat();
     KeyboardSystemSettings SystemSettings();
 
+    // --- the sound-driven lighting's input (UI thread); the light thread takes it on its next step ---
+    // Spectrum values: count bytes of 32-bit little-endian values (the first 25 count).
+    void AudioSpectrum(const uint8_t* values, int count) override;
+    // Colour words: red, green and blue in the low bytes of the first three.
+    void AudioColours(const uint32_t* words, int count) override;
+    // The sound display's settings: the nine bytes of the record in three words.
+    void SetAudioLight(const uint32_t record[3]) override;
+
     // What the keyboard last reported: its on-board profile and settings byte 17.
     uint8_t OnBoardProfile() const { return m_onBoardProfile.load(); }
     uint8_t SettingsByte17() const { return m_byte17.load(); }
 
 protected:
+    // The keyboard lights itself except in the host-driven modes (the sound display and the colour
+    // fill): only their frames go out; the page shows every mode.
+    void HandFrame(std::vector<uint8_t> frame) override {
+        if (IsHostDrivenKeyboardMode(CurrentLightParams().mode)) {
+            CZanithKindDevice::HandFrame(std::move(frame));
+        }
+    }
     void OnPageNotify(TNotifyUI& msg) override;
     // 1026 refreshes like 1025; 0x10xx and 0x11xx report the on-board profile (and byte 17).
     void OnDeviceUsage(uint32_t usage) override;
@@ -55,10 +71,9 @@ protected:
         return std::make_unique<CKeyboardProfiledata>();
     }
     const wchar_t* LightThreadExitLine() const override { return L"KB灯光线程设定退出"; }
-    // The keyboard's own modes; a mode without a step here leaves the lights as they are.
-    void RenderKeyboardStep(int /*mode*/) override {
-        StepKeyboardMode(CurrentLightParams(), m_keyboardEffects, m_renderBuffer);
-    }
+    // The keyboard's own modes, with the sound input that arrived since the last step; a mode without
+    // a step here leaves the lights as they are.
+    void RenderKeyboardStep(int mode) override;
 
 private:
     CKeyboardProfiledata* KeyboardProfile();
@@ -70,6 +85,15 @@ private:
     void TakeReadBack(uint8_t onBoardProfile, const KeyboardTransfer& transfer, uint64_t localChanges);
 
     KeyboardEffectState m_keyboardEffects;  // the light thread's
+    // Sound input handed from the UI thread to the light thread.
+    struct PendingAudio {
+        std::array<uint32_t, kSpectrumValues> spectrum{};
+        bool freshSpectrum = false;
+        std::array<uint32_t, 6> colours{};
+        AudioLightRecord display{};
+    };
+    std::mutex m_audioMutex;
+    PendingAudio m_audio;  // under m_audioMutex
     std::atomic<int> m_lastWrite{0};
     uint64_t m_localChanges = 0;  // UI thread: light states set and settings written here
     std::atomic<uint8_t> m_onBoardProfile{0};

@@ -12,6 +12,7 @@
 #include "devices/direct_host.h"
 #include "devices/kind_device.h"
 #include "config/json_file.h"
+#include "config/keyboard_settings_block.h"
 #include "devices/usb_device.h"
 #include "link/hid_path.h"
 #include "platform/debug.h"
@@ -122,7 +123,14 @@ TEST_F(DeviceOnVirtual, AnUnchangedFrameIsNotSentAgainWithinASecond) {
     auto keyboard = Make(1, DEVICE_KEYBOARD);
     ASSERT_TRUE(keyboard->OpenCommandLink(PathOf("keyboard", 4), false));
     keyboard->SetHostLighting(true);
+    // The keyboard lights itself but in the host-driven modes: a static picture goes to the page only.
+    keyboard->SetLightSettings(5, 0, 0, 0);
     keyboard->SetLight(3, 0x00FF00, 255);
+    keyboard->PushLightFrame();
+    SleepMs(100);
+    EXPECT_EQ(keyboard->FrameSender().Sent(), 0u);
+    keyboard->SetLightSettings(kKeyboardFillMode, 0, 0, 0);
+    keyboard->SetLight(2, 0x00FF00, 255);
     keyboard->PushLightFrame();
     ASSERT_TRUE(WaitUntil([&] { return keyboard->FrameSender().Sent() == 1; }));
     for (int i = 0; i < 20; ++i) {

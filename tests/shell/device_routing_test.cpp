@@ -35,10 +35,12 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
     CZanithUSBDevice* keyboard = Device(kKeyboardRow);
     EXPECT_EQ(m_window->CurrentDevice(), keyboard);
     EXPECT_EQ(Page(L"device_switch"), m_window->FindControl<CTabLayoutUI>(L"device_switch")->GetItemIndex(keyboard));
-    // Timer 1001 reads the information block and the profile; then timer 1000 pushes frames of a
-    // static blue (the keyboard's static mode is 5).
+    // Timer 1001 reads the information block and the profile; then timer 1000 pushes frames of the
+    // colour fill (mode 30, host-driven) in blue.
     ASSERT_TRUE(WaitFor([&] { return keyboard->InfoBlock()[2] == DEVICE_KEYBOARD; }));
-    keyboard->SetLightSettings(5 | 4 << 8, 0 | 0xFFu << 24, 0, 0);
+    keyboard->SetLightSettings(30 | 4 << 8, 0, 0, 0);
+    const uint32_t blue[6] = {0, 0, 0xFF, 0, 0, 0};
+    keyboard->AudioColours(blue, 6);
     ASSERT_TRUE(WaitFor([&] { return keyboard->FrameSender().Sent() > 0 && keyboard->GetLight(169).blue == 255; }));
     ASSERT_TRUE(WaitFor([&] {
         const std::string light = m_server->Control("dump keyboard light");
@@ -51,7 +53,8 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
     EXPECT_TRUE(WaitFor([&] { return (key->ShownLightColor() & 0xFFFFFF) == 0x0000FF; }));
     // Still lights let the light timer rest; the next change wakes it and reaches the device.
     SleepMs(100);
-    keyboard->SetLightSettings(5 | 4 << 8, 0 | 0xFFu << 8, 0, 0);
+    const uint32_t red[6] = {0xFF, 0, 0, 0, 0, 0};
+    keyboard->AudioColours(red, 6);
     EXPECT_TRUE(WaitFor([&] { return m_server->Control("dump keyboard light").rfind("fe 00 00", 0) == 0; }, 800));  // within the rest of 1 s
 }
 

@@ -14,6 +14,7 @@
 #include "platform/app_identity.h"
 #include "platform/local_endpoint.h"
 #include "platform/tick.h"
+#include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/virtual_server.h"
 
@@ -167,16 +168,18 @@ TEST_F(DeviceCommand, ARunningProgramCarriesTheCommandOutWithItsOwnObjects) {
     ASSERT_EQ(Ctl("device keyboard set LightInfo.Green=77").status, 0);
     EXPECT_EQ(Field(Ctl("device keyboard show").out, "LightInfo.Green"), "77");
 
-    // A light change is applied by the window's keyboard: its host lights turn to the static colour.
+    // A light change is applied by the window's keyboard: its settings take the static colour.
     ASSERT_EQ(Ctl("device keyboard light set LightInfo.SelectItem=5 LightInfo.Light=4 LightInfo.Red=200 "
                   "LightInfo.Green=0 LightInfo.Blue=10 LightInfo.MultiColor=0").status, 0);
     EXPECT_EQ(Field(Ctl("device keyboard light show").out, "LightInfo.Red"), "200");
-    std::string frame;
-    for (int i = 0; i < 200 && frame.rfind("c7 00 09 c7 00 09", 0) != 0; ++i) {
+    std::vector<uint8_t> settings;
+    const auto holdsColour = [&] { return settings.size() > 8 && settings[6] == 200 && settings[7] == 0 && settings[8] == 10; };
+    for (int i = 0; i < 200 && !holdsColour(); ++i) {
         SleepMs(20);
-        frame = m_server->Control("dump keyboard light");
+        settings = ParseDump(m_server->Control("dump keyboard settings"));
     }
-    EXPECT_EQ(frame.rfind("c7 00 09 c7 00 09", 0), 0u) << frame.substr(0, 40);
+    EXPECT_TRUE(holdsColour());
+    EXPECT_EQ(settings[2], 4);
     EXPECT_EQ(Ctl("device keyboard set LightInfo.Nothing=1").status, 2);
     EXPECT_EQ(Ctl("device mouse show").status, 1);
     EXPECT_EQ(Ctl("device list").out.rfind("keyboard cable 0 ", 0), 0u);

@@ -1,0 +1,52 @@
+// The keyboard's light steps on its light thread, and the sound input the UI thread hands them.
+#include <algorithm>
+#include <cstring>
+
+#include "devices/keyboard/keyboard_audio.h"
+#include "devices/keyboard/keyboard_device.h"
+
+void CZanithKeyboardDevice::RenderKeyboardStep(int /*mode*/) {
+    const LightInfoRecord light = CurrentLightParams();
+    {
+        std::lock_guard lock(m_audioMutex);
+        if (m_audio.freshSpectrum) {
+            FeedAudioSpectrum(light, m_keyboardEffects, m_audio.spectrum);
+            m_audio.freshSpectrum = false;
+        }
+        m_keyboardEffects.audio.colours = m_audio.colours;
+        m_keyboardEffects.audio.display = m_audio.display;
+    }
+    StepKeyboardMode(light, m_keyboardEffects, m_renderBuffer);
+}
+
+void CZanithKeyboardDevice::AudioSpectrum(const uint8_t* values, int count) {
+    std::array<uint32_t, kSpectrumValues> spectrum{};
+    const size_t whole = values != nullptr && count > 0 ? static_cast<size_t>(count) / 4 : 0;
+    for (size_t i = 0; i < std::min(whole, spectrum.size()); ++i) {
+        const uint8_t* v = values + 4 * i;
+        spectrum[i] = v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24;
+    }
+    {
+        std::lock_guard lock(m_audioMutex);
+        m_audio.spectrum = spectrum;
+        m_audio.freshSpectrum = true;
+    }
+}
+
+void CZanithKeyboardDevice::AudioColours(const uint32_t* words, int count) {
+    std::array<uint32_t, 6> colours{};
+    if (words != nullptr && count > 0) {
+        std::copy_n(words, std::min<size_t>(static_cast<size_t>(count), colours.size()), colours.begin());
+    }
+    std::lock_guard lock(m_audioMutex);
+    m_audio.colours = colours;
+}
+
+void CZanithKeyboardDevice::SetAudioLight(const uint32_t record[3]) {
+    CZanithKindDevice::SetAudioLight(record);
+    AudioLightRecord display;
+    static_assert(sizeof display <= 3 * sizeof(uint32_t));
+    std::memcpy(&display, record, sizeof display);
+    std::lock_guard lock(m_audioMutex);
+    m_audio.display = display;
+}
