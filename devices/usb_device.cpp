@@ -16,8 +16,7 @@
 namespace {
 // A light-thread tick: the millisecond counter has to move on by more than 1 for a tick to count.
 constexpr uint64_t kLightTickMs = 2;
-// The light thread wakes at most once a frame; the most steps one wake makes up.
-constexpr uint64_t kLightWakeMs = kLightFrameMs;
+// The most steps one wake of the light thread makes up (it wakes at most once a frame).
 constexpr uint64_t kMaxStepsAtOnce = 64;
 // How long a device-sync thread waits before it reads again after its channel failed.
 constexpr int kSyncRetryMs = 1000;
@@ -659,10 +658,10 @@ void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
         const bool running = m_link.IsOpen() && !m_synchronised;
         int waitMs = kWaitInfinite;
         if (running && fresh) {
-            waitMs = m_link.IsBusy() ? static_cast<int>(kLightWakeMs) : 0;
+            waitMs = m_link.IsBusy() ? static_cast<int>(LightFrameMs()) : 0;
         } else if (running) {
             if (const std::optional<uint64_t> next = NextLightChangeMs(stepped)) {
-                const uint64_t due = std::max(*next, stepped + kLightWakeMs);
+                const uint64_t due = std::max(*next, stepped + LightFrameMs());
                 const uint64_t now = GetTickCount64();
                 waitMs = due > now ? static_cast<int>(std::min<uint64_t>(due - now, INT32_MAX)) : 0;
             }

@@ -59,8 +59,10 @@ enum FunctionTab : int {
 constexpr uint32_t kItemTimerRefresh = 1002;
 
 // A light frame's time: moving lights are rendered at most once in it, and a wired device's light
-// tick pushes them at that pace (about 60 frames a second).
-constexpr uint32_t kLightFrameMs = 16;
+// tick pushes them at that pace. Lights a device could draw itself go at about 30 frames a second;
+// lights only the host draws (the keyboard's sound display and colour fill) at about 60.
+constexpr uint32_t kLightFrameMs = 33;
+constexpr uint32_t kHostDrawnFrameMs = 16;
 
 class CZanithUSBDevice : public CHorizontalLayoutUI, public INotifyUI {
 public:
@@ -182,6 +184,8 @@ public:
     void SetUserEffectSteps(std::vector<EffectStep> steps);
 
     // --- the light thread ---
+    // The frame time of the current mode (kLightFrameMs unless only the host draws the mode).
+    virtual uint32_t LightFrameMs() const { return kLightFrameMs; }
     void StartLightThread();
     void StopLightThread();
     bool LightThreadRunning() const { return m_lightThread.Running(); }

@@ -58,7 +58,11 @@ void CDeviceOptionUI::SetDevice(CZanithUSBDevice* device) {
         // From the thread that changed the lights: the timer change runs on the UI thread.
         device->SetLightWake([this, device] {
             if (IDeviceHost* host = device->Host()) {
-                host->PostToUi([this] { SetLightTimer(kLightFrameMs); });
+                host->PostToUi([this] {
+                    if (m_device != nullptr) {
+                        SetLightTimer(m_device->LightFrameMs());
+                    }
+                });
             }
         });
     }
@@ -218,7 +222,7 @@ void CDeviceOptionUI::OnLightTick() {
         m_lightGeneration = generation;
         m_lightChangedMs = now;
     }
-    uint32_t period = m_device->IsWireless() ? 500 : kLightFrameMs;
+    uint32_t period = m_device->IsWireless() ? 500 : m_device->LightFrameMs();
     // Once the lights have stood still for a while the timer rests (the frame is repeated once a
     // second); their next change wakes it at once.
     if (now - m_lightChangedMs >= kLightRestAfterMs) {
@@ -288,7 +292,7 @@ void CDeviceOptionUI::ContactDevice() {
     m_device->ReadAllFromDevice();
     m_failures = 0;
     m_lightPeriod = 0;  // the timer starts anew
-    SetLightTimer(kLightFrameMs);
+    SetLightTimer(m_device->LightFrameMs());
     if (m_device->ReportsStatus() && m_device->Link().IsOpen()) {
         SetTimer(kItemTimerStatus, 50);
     }

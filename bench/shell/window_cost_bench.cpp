@@ -196,6 +196,32 @@ private:
     std::thread m_thread;
 };
 
+// Hands the keyboard a new fill colour every 5 ms, as the sound-driven lighting does, from the UI thread.
+class ColourFeed {
+public:
+    ColourFeed(CMainWnd& window, CZanithUSBDevice& keyboard) : m_window(window), m_keyboard(keyboard) {
+        m_thread = std::thread([this] {
+            for (uint32_t n = 1; !m_stop; ++n) {
+                m_window.PostCall([this, n] {
+                    const uint32_t colours[6] = {n & 0xFF, (n >> 8) & 0xFF, 0x80, 0, 0, 0};
+                    m_keyboard.AudioColours(colours, 6);
+                });
+                SleepMs(5);
+            }
+        });
+    }
+    ~ColourFeed() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    CMainWnd& m_window;
+    CZanithUSBDevice& m_keyboard;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 bool AllShown(CMainWnd& window, size_t count) {
     return window.FirstVisibleDevice().second == static_cast<int>(count);
 }
@@ -249,11 +275,22 @@ int main(int argc, char** argv) {
         server = StartVirtual(all, 1000);
         Pump([&] { return AllShown(window, 4); }, 20000);
         PumpFor(2000);
-        // The server answers one report at a time for every device: the others keep still lights.
+        // The server answers one report at a time for every device: the others keep still lights. The
+        // keyboard sends its own frames only in the host-driven modes: the colour fill (mode 30, a step
+        // every pass at speed 0) gets a new colour every 5 ms.
         SetLight(window, kStatic, 2);
-        SetLight(window, kSpectrum, 4, 1);
         CZanithUSBDevice* keyboard = DeviceOfRow(window, 1);
         {
+            LightInfoRecord fill = keyboard->CurrentLightParams();
+            fill.mode = 30;
+            fill.speed = 0;
+            fill.brightness = 4;
+            uint32_t words[4];
+            LightWordsOf(fill, words);
+            keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+        }
+        {
+            ColourFeed feed(window, *keyboard);
             ClickProbe probe(window);
             const uint64_t sent = keyboard->FrameSender().Sent();
             const uint64_t start = GetTickCount64();

@@ -56,6 +56,10 @@ public:
     uint8_t OnBoardProfile() const { return m_onBoardProfile.load(); }
     uint8_t SettingsByte17() const { return m_byte17.load(); }
 
+    uint32_t LightFrameMs() const override {
+        return IsHostDrivenKeyboardMode(CurrentLightParams().mode) ? kHostDrawnFrameMs : kLightFrameMs;
+    }
+
 protected:
     // The keyboard lights itself except in the host-driven modes (the sound display and the colour
     // fill): only their frames go out; the page shows every mode.
