@@ -71,11 +71,10 @@ void CZanithMouseDevice::ReadAllFromDevice() {
         }
         if (IDeviceHost* host = Host()) {
             host->PostToUi([this, table = std::move(table)] {
-                m_factoryKeys = table;
-                m_keyPositions = BuildKeyPositionMap(table);
+                m_keys.TakeDeviceTable(table);
                 std::map<int, int> map;
-                for (size_t control = 0; control < kMouseControlCount; ++control) {
-                    map[static_cast<int>(control)] = m_keyPositions[control];
+                for (size_t position = 0; position < kMouseKeyPositions; ++position) {
+                    map[static_cast<int>(position)] = m_keys.Map()[position];
                 }
                 SetKeyMap(std::move(map));
                 ShowStageRows();
@@ -153,6 +152,7 @@ int CZanithMouseDevice::LoadProfiles() {
 void CZanithMouseDevice::ShowSettings() {
     CZanithKindDevice::ShowSettings();
     ShowKeySummary();
+    m_keys.UpdateKeyCaptions();
     ShowStageRows();
     ShowPollingRate();
     ShowPointerSettings();

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "config/mouse_buttons.h"
 #include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
 #include "config/mouse_settings_block.h"
+#include "devices/keys/key_assignment.h"
 #include "devices/kind_device.h"
 #include "devices/mouse/mouse_effects.h"
 
@@ -87,9 +87,22 @@ public:
     // One pointer setting of the page (speed, double-click time, wheel lines, precision, scroll by
     // page), kept within 0-65535, stored and saved like the words; no command is sent.
     void SetPointerSetting(uint16_t MouseSystemSettings::*field, int value);
-    // The button map of the last table read (control -> position, kAbsentPosition when absent).
-    std::array<uint8_t, kMouseControlCount> KeyPositions() const { return m_keyPositions; }
-    const std::vector<uint8_t>& FactoryKeyTable() const { return m_factoryKeys; }
+    // The button map of the last table read (key position -> table index, 170 when absent).
+    const KeyPositionMap& KeyPositions() const { return m_keys.Map(); }
+    const std::vector<uint8_t>& FactoryKeyTable() const { return m_keys.DeviceTable(); }
+
+    // --- the buttons' functions (the key page and px300ctl) ---
+    CKeyAssignment* KeyAssignment() override { return &m_keys; }
+    // The distinct macros the mapped buttons play, in the order the mouse numbers them.
+    std::vector<uint8_t> CollectMacros() override;
+    // Posts the write of the button table for keys (the table last read with the keys' functions,
+    // macros renumbered); 1 when posted, 0 when the mouse is not connected or its table was never read.
+    // How the write ended is LastKeyTableWrite().
+    int StoreKeyTable(int bank, const std::vector<KeyEntry>& keys) override;
+    int StoreOwnKeyTable(int bank) override;
+    int LastKeyTableWrite() const { return m_lastKeyWrite.load(); }
+    // Opens button index in the key editor.
+    void SelectKey(int index) override;
 
     // The mouse's own renderers (seven LED columns).
     void RenderWave() override;
@@ -117,6 +130,8 @@ private:
     void ShowKeySummary();
     // A language key's text through the page's hidden "text_test" label; the key itself without one.
     std::wstring TextOfKey(const std::wstring& key);
+    // The macro names of the macro list file ("macro.config" in the profile folder).
+    void ReloadMacroNames();
     // The pointer sliders and checks as the profile holds them.
     void ShowPointerSettings();
     // Scroll by page and the wheel lines: the lines slider only counts while the wheel scrolls lines.
@@ -136,8 +151,8 @@ private:
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};
-    std::vector<uint8_t> m_factoryKeys;
-    std::array<uint8_t, kMouseControlCount> m_keyPositions = BuildKeyPositionMap({});
+    CKeyAssignment m_keys{*this, KeyDeviceKind::Mouse};
+    std::atomic<int> m_lastKeyWrite{0};
     MouseEffectState m_mouseEffects;  // the light thread's
     std::atomic<bool> m_clicked{false};
     bool m_paletteOpen = false;

@@ -1,14 +1,11 @@
 // The mouse's summary list of button functions and the macro names it needs.
-#include "config/json_file.h"
+#include "config/key_captions.h"
 #include "config/macro_list.h"
 #include "devices/mouse/mouse_device.h"
-#include "devices/mouse/mouse_key_captions.h"
 #include "ui/label.h"
 #include "ui/list.h"
 
 namespace {
-constexpr wchar_t kMacroListFile[] = L"macro.config";
-
 CLabelUI* SummaryLabel(int width) {
     auto* label = new CLabelUI;
     if (width > 0) {
@@ -40,7 +37,7 @@ void SetRow(CListContainerElementUI& row, const std::wstring& label, const std::
 
 void CZanithMouseDevice::LoadDefaults() {
     CZanithKindDevice::LoadDefaults();
-    m_macroNames = MacroNamesOf(LoadJsonFile(ProfileFolder() + kMacroListFile));
+    ReloadMacroNames();
 }
 
 void CZanithMouseDevice::ShowExtra() {
@@ -54,6 +51,7 @@ void CZanithMouseDevice::ShowExtra() {
         profile->WriteKeyAssignments(keys);
         SaveProfile();
         ShowKeySummary();
+        m_keys.UpdateKeyCaptions();
     }
 }
 
@@ -74,13 +72,13 @@ void CZanithMouseDevice::ShowKeySummary() {
         return;
     }
     const auto text = [this](const KeyCaption& caption) {
-        return caption.languageKey && !caption.text.empty() ? TextOfKey(caption.text) : caption.text;
+        return CaptionText(caption, [this](const std::wstring& key) { return TextOfKey(key); });
     };
     const std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
     int row = 0;
     for (const KeyEntry& key : keys) {
-        SetRow(*SummaryRow(*list, row++), text(MouseKeyCaption(key.factory, m_macroNames)),
-               text(MouseKeyCaption(key.current, m_macroNames)));
+        SetRow(*SummaryRow(*list, row++), text(CaptionOfFunction(key.factory, KeyDeviceKind::Mouse, m_macroNames)),
+               text(CaptionOfFunction(key.current, KeyDeviceKind::Mouse, m_macroNames)));
     }
     // The logo row: the light mode's name (a user effect's past the built-in modes).
     const int mode = CurrentLightParams().mode;
