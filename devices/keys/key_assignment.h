@@ -6,6 +6,7 @@
 //
 // Threads: every operation runs on the UI thread (px300ctl's thread when detached); the table write
 // runs on the device's I/O worker through the device's StoreKeyTable.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     std::vector<uint8_t> UsedMacros(const std::vector<KeyEntry>& keys, size_t macroCount) const;
     // The table the device receives for keys.
     std::vector<uint8_t> ImageFor(const std::vector<KeyEntry>& keys, size_t macroCount) const;
+    // How the last key table write ended (LINK_OK or the failing step's code; LINK_NOT_READY before
+    // any); set by the I/O worker.
+    int LastWrite() const { return m_lastWrite.load(); }
+    void SetLastWrite(int result) { m_lastWrite = result; }
 
     // --- the macro names (the macro list's, by number) for captions and the editor ---
     void SetMacroNames(std::vector<std::wstring> names) { m_macroNames = std::move(names); }
@@ -77,6 +82,7 @@ private:
     KeyPositionMap m_map = BuildKeyPositionMap(m_kind, {});
     std::vector<std::wstring> m_macroNames;
     int m_selected = -1;
+    std::atomic<int> m_lastWrite{0};
 };
 
 // The key table write on the I/O worker: the information block read again, then BeginTransfer,

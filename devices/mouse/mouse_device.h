@@ -100,7 +100,7 @@ public:
     // How the write ended is LastKeyTableWrite().
     int StoreKeyTable(int bank, const std::vector<KeyEntry>& keys) override;
     int StoreOwnKeyTable(int bank) override;
-    int LastKeyTableWrite() const { return m_lastKeyWrite.load(); }
+    int LastKeyTableWrite() const { return m_keys.LastWrite(); }
     // Opens button index in the key editor.
     void SelectKey(int index) override;
 
@@ -152,7 +152,6 @@ private:
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};
     CKeyAssignment m_keys{*this, KeyDeviceKind::Mouse};
-    std::atomic<int> m_lastKeyWrite{0};
     MouseEffectState m_mouseEffects;  // the light thread's
     std::atomic<bool> m_clicked{false};
     bool m_paletteOpen = false;

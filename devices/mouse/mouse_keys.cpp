@@ -27,7 +27,7 @@ int CZanithMouseDevice::StoreKeyTable(int bank, const std::vector<KeyEntry>& key
     const bool receiver = IsWireless();
     PostExchange([this, image, bank, receiver](CCommandLink& link) {
         const int result = WriteKeyTableSequence(link, image, bank, receiver);
-        m_lastKeyWrite = result;
+        m_keys.SetLastWrite(result);
         if (result != LINK_OK) {
             DebugLine(L"mouse: writing the button table failed: " + std::to_wstring(result));
         }
