@@ -71,10 +71,10 @@ void CZanithMouseDevice::ReadAllFromDevice() {
         }
         if (IDeviceHost* host = Host()) {
             host->PostToUi([this, table = std::move(table)] {
-                m_keys.TakeDeviceTable(table);
+                Keys().TakeDeviceTable(table);
                 std::map<int, int> map;
                 for (size_t position = 0; position < kMouseKeyPositions; ++position) {
-                    map[static_cast<int>(position)] = m_keys.Map()[position];
+                    map[static_cast<int>(position)] = Keys().Map()[position];
                 }
                 SetKeyMap(std::move(map));
                 ShowStageRows();
@@ -135,13 +135,13 @@ void CZanithMouseDevice::MirrorLight(const LightInfoRecord& light) {
 }
 
 int CZanithMouseDevice::LoadProfileState() {
-    const int loaded = CZanithKindDevice::LoadProfileState();
+    const int loaded = CZanithKeyedDevice::LoadProfileState();
     MirrorLight(CurrentLightParams());
     return loaded;
 }
 
 int CZanithMouseDevice::LoadProfiles() {
-    const int loaded = CZanithKindDevice::LoadProfiles();
+    const int loaded = CZanithKeyedDevice::LoadProfiles();
     if (CMouseProfiledata* profile = MouseProfile(); loaded != 0) {
         profile->ReadDpiStages();
         profile->ReadMouseSystem();
@@ -150,9 +150,8 @@ int CZanithMouseDevice::LoadProfiles() {
 }
 
 void CZanithMouseDevice::ShowSettings() {
-    CZanithKindDevice::ShowSettings();
+    CZanithKeyedDevice::ShowSettings();
     ShowKeySummary();
-    m_keys.UpdateKeyCaptions();
     ShowStageRows();
     ShowPollingRate();
     ShowPointerSettings();

@@ -15,12 +15,12 @@
 #include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
 #include "config/mouse_settings_block.h"
-#include "devices/keys/key_assignment.h"
-#include "devices/kind_device.h"
+#include "devices/keys/keyed_device.h"
 #include "devices/mouse/mouse_effects.h"
 
-class CZanithMouseDevice final : public CZanithKindDevice {
+class CZanithMouseDevice final : public CZanithKeyedDevice {
 public:
+    CZanithMouseDevice() : CZanithKeyedDevice(KeyDeviceKind::Mouse) {}
     ~CZanithMouseDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
@@ -32,10 +32,6 @@ public:
     // and the profile is saved. A failed read changes nothing.
     void RefreshFromDevice() override;
     int LoadProfiles() override;
-    // The lighting lists, and the macro names of the macro list file ("macro.config" in the profile
-    // folder).
-    void LoadDefaults() override;
-    const std::vector<std::wstring>& MacroNames() const { return m_macroNames; }
     // Keys that play a macro the macro list no longer has get their factory function back; when any
     // did, the key list is saved and the summary list shown again.
     void ShowExtra() override;
@@ -88,21 +84,8 @@ public:
     // page), kept within 0-65535, stored and saved like the words; no command is sent.
     void SetPointerSetting(uint16_t MouseSystemSettings::*field, int value);
     // The button map of the last table read (key position -> table index, 170 when absent).
-    const KeyPositionMap& KeyPositions() const { return m_keys.Map(); }
-    const std::vector<uint8_t>& FactoryKeyTable() const { return m_keys.DeviceTable(); }
-
-    // --- the buttons' functions (the key page and px300ctl) ---
-    CKeyAssignment* KeyAssignment() override { return &m_keys; }
-    // The distinct macros the mapped buttons play, in the order the mouse numbers them.
-    std::vector<uint8_t> CollectMacros() override;
-    // Posts the write of the button table for keys (the table last read with the keys' functions,
-    // macros renumbered); 1 when posted, 0 when the mouse is not connected or its table was never read.
-    // How the write ended is LastKeyTableWrite().
-    int StoreKeyTable(int bank, const std::vector<KeyEntry>& keys) override;
-    int StoreOwnKeyTable(int bank) override;
-    int LastKeyTableWrite() const { return m_keys.LastWrite(); }
-    // Opens button index in the key editor.
-    void SelectKey(int index) override;
+    const KeyPositionMap& KeyPositions() { return Keys().Map(); }
+    const std::vector<uint8_t>& FactoryKeyTable() { return Keys().DeviceTable(); }
 
     // The mouse's own renderers (seven LED columns).
     void RenderWave() override;
@@ -130,8 +113,6 @@ private:
     void ShowKeySummary();
     // A language key's text through the page's hidden "text_test" label; the key itself without one.
     std::wstring TextOfKey(const std::wstring& key);
-    // The macro names of the macro list file ("macro.config" in the profile folder).
-    void ReloadMacroNames();
     // The pointer sliders and checks as the profile holds them.
     void ShowPointerSettings();
     // Scroll by page and the wheel lines: the lines slider only counts while the wheel scrolls lines.
@@ -145,13 +126,11 @@ private:
     // The light bytes (1-8) of the mirror.
     void MirrorLight(const LightInfoRecord& light);
 
-    std::vector<std::wstring> m_macroNames;
     StateMirror m_mirror{};        // UI thread
     StateMirror m_mirrorBefore{};  // UI thread
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};
-    CKeyAssignment m_keys{*this, KeyDeviceKind::Mouse};
     MouseEffectState m_mouseEffects;  // the light thread's
     std::atomic<bool> m_clicked{false};
     bool m_paletteOpen = false;

@@ -35,11 +35,6 @@ void SetRow(CListContainerElementUI& row, const std::wstring& label, const std::
 }
 }  // namespace
 
-void CZanithMouseDevice::LoadDefaults() {
-    CZanithKindDevice::LoadDefaults();
-    ReloadMacroNames();
-}
-
 void CZanithMouseDevice::ShowExtra() {
     LoadDefaults();
     CMouseProfiledata* profile = MouseProfile();
@@ -47,11 +42,11 @@ void CZanithMouseDevice::ShowExtra() {
         return;
     }
     std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
-    if (ResetMissingMacros(keys, m_macroNames.size())) {
+    if (ResetMissingMacros(keys, MacroNames().size())) {
         profile->WriteKeyAssignments(keys);
         SaveProfile();
         ShowKeySummary();
-        m_keys.UpdateKeyCaptions();
+        Keys().UpdateKeyCaptions();
     }
 }
 
@@ -77,8 +72,8 @@ void CZanithMouseDevice::ShowKeySummary() {
     const std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
     int row = 0;
     for (const KeyEntry& key : keys) {
-        SetRow(*SummaryRow(*list, row++), text(CaptionOfFunction(key.factory, KeyDeviceKind::Mouse, m_macroNames)),
-               text(CaptionOfFunction(key.current, KeyDeviceKind::Mouse, m_macroNames)));
+        SetRow(*SummaryRow(*list, row++), text(CaptionOfFunction(key.factory, KeyDeviceKind::Mouse, MacroNames())),
+               text(CaptionOfFunction(key.current, KeyDeviceKind::Mouse, MacroNames())));
     }
     // The logo row: the light mode's name (a user effect's past the built-in modes).
     const int mode = CurrentLightParams().mode;

@@ -226,3 +226,30 @@ TEST_F(KeyPageTest, KeyEditorPicture) {
     CControlUI* save = Editor(mouse).FindSubControl(L"key_butt_prosave");
     EXPECT_TRUE(save->IsVisible() && save->GetPos().bottom <= Editor(mouse).GetPos().bottom) << "the buttons fit the page";
 }
+
+// The keyboard's editor leaves out the mouse's DPI and gun categories; the mouse's default button
+// shows the factory function and waits for apply.
+TEST_F(KeyPageTest, KeyboardCategoriesAndTheMousesDefaultButton) {
+    CZanithMouseDevice* mouse = Open();
+    ASSERT_NE(mouse, nullptr);
+    CKeyAssignment* keyboardKeys = Device(kKeyboardRow)->KeyAssignment();
+    ASSERT_NE(keyboardKeys, nullptr);
+    ASSERT_NE(keyboardKeys->Editor(), nullptr);
+    keyboardKeys->Editor()->SetDeviceKind(KeyDeviceKind::Keyboard);
+    auto* categories = dynamic_cast<CComboUI*>(keyboardKeys->Editor()->FindSubControl(L"keyset_function_combo"));
+    ASSERT_NE(categories, nullptr);
+    for (int i = 0; i < categories->GetCount(); ++i) {
+        EXPECT_EQ(categories->GetItemAt(i)->IsOwnVisible(), i != 4 && i != 10) << i;
+    }
+    CUiPerson person(*m_window);
+    ASSERT_TRUE(person.Click(L"key_6"));
+    ASSERT_TRUE(person.PickComboItem(L"keyset_function_combo", 8));
+    ASSERT_TRUE(person.PickComboItem(L"keyset_system_combo", 1));
+    EXPECT_EQ(Stored(mouse, 6), 0x400200);  // sleep
+    ASSERT_TRUE(person.Click(L"key_butt_keydefalut"));
+    EXPECT_EQ(Editor(mouse).SelectedCategory(), 4);  // DPI down, the button's factory function
+    EXPECT_EQ(Stored(mouse, 6), 0x400200);
+    EXPECT_TRUE(Editor(mouse).FindSubControl(L"key_butt_keysave")->IsEnabled());
+    ASSERT_TRUE(person.Click(L"key_butt_keysave"));
+    EXPECT_EQ(Stored(mouse, 6), 0x130200);
+}
