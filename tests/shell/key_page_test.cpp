@@ -45,6 +45,24 @@ protected:
         return PackAssignment(mouse->KeyAssignment()->Keys()[static_cast<size_t>(position)].current);
     }
     std::vector<uint8_t> KeyTable() { return ParseDump(m_server->Control("dump mouse keytable")); }
+    // Opens a button on the swing (2) or wheel (3) page and sets direction and count as a person does.
+    bool SetRepeat(int position, int category, const std::wstring& prefix, int direction, const wchar_t* count) {
+        CUiPerson person(*m_window);
+        if (!person.Click(L"key_" + std::to_wstring(position)) || !person.PickComboItem(L"keyset_function_combo", category) ||
+            !person.PickComboItem(prefix + L"_combo", direction)) {
+            return false;
+        }
+        return TypeAnew(prefix + L"_num_edit", count);
+    }
+    // Empties an edit of the shown editor and types the text into it.
+    bool TypeAnew(const std::wstring& edit, const wchar_t* text) {
+        CControlUI* control = m_window->CurrentDevice()->FindSubControl(edit);
+        if (control == nullptr) {
+            return false;
+        }
+        control->SetText(L"");
+        return CUiPerson(*m_window).TypeInto(edit, text);
+    }
     // The message box's text key of the next modal box, which is closed at once.
     std::wstring NextMessage(const std::function<void()>& action) {
         std::wstring shown;
@@ -113,20 +131,11 @@ TEST_F(KeyPageTest, ControlsBuildTheFunctionAndTheSaveButtonWritesIt) {
     CZanithMouseDevice* mouse = Open();
     ASSERT_NE(mouse, nullptr);
     CUiPerson person(*m_window);
-    ASSERT_TRUE(person.Click(L"key_3"));
-    ASSERT_TRUE(person.PickComboItem(L"keyset_function_combo", 3));
-    ASSERT_TRUE(person.PickComboItem(L"keyset_mousewheel_combo", 1));
-    Editor(mouse).FindSubControl(L"keyset_mousewheel_num_edit")->SetText(L"");
-    ASSERT_TRUE(person.TypeInto(L"keyset_mousewheel_num_edit", L"3"));
+    ASSERT_TRUE(SetRepeat(3, 3, L"keyset_mousewheel", 1, L"3"));
     ASSERT_TRUE(person.Click(L"key_butt_keysave"));
     EXPECT_EQ(Stored(mouse, 3) & 0xFF00FF, 0x1200FD);
-    ASSERT_TRUE(person.Click(L"key_2"));
-    ASSERT_TRUE(person.PickComboItem(L"keyset_function_combo", 2));
-    ASSERT_TRUE(person.PickComboItem(L"keyset_mouseswing_combo", 1));
-    Editor(mouse).FindSubControl(L"keyset_mouseswing_num_edit")->SetText(L"");
-    ASSERT_TRUE(person.TypeInto(L"keyset_mouseswing_num_edit", L"3"));
-    Editor(mouse).FindSubControl(L"keyset_mouseswing_delay_edit")->SetText(L"");
-    ASSERT_TRUE(person.TypeInto(L"keyset_mouseswing_delay_edit", L"40"));  // a nibble: kept at 15
+    ASSERT_TRUE(SetRepeat(2, 2, L"keyset_mouseswing", 1, L"3"));
+    ASSERT_TRUE(TypeAnew(L"keyset_mouseswing_delay_edit", L"40"));  // a nibble: kept at 15
     ASSERT_TRUE(person.Click(L"key_butt_keysave"));
     EXPECT_EQ(Stored(mouse, 2), 0x11F083);
     EXPECT_EQ(Editor(mouse).FindSubControl(L"keyset_mouseswing_delay_edit")->GetText(), L"15");
