@@ -4,16 +4,12 @@
 // 1 mouse button, 2 swing, 3 wheel, 4 DPI, 5 fire, 6 keyboard key, 7 media, 8 system, 9 macro, 10 gun,
 // 11 shortcut) and builds a function back from its controls. UI thread only; without its layout's
 // controls every operation does nothing and BuildFunction keeps the current function.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/key_types.h"
 #include "config/profile_records.h"
 #include "ui/layouts.h"
-
-class CComboUI;
-class CEditUI;
 
 class CKeySetControlUI : public CHorizontalLayoutUI {
 public:
