@@ -3,6 +3,7 @@
 // command and the stop at an absent mouse; the information block and button table; reading back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -362,4 +363,23 @@ TEST_F(MouseOnVirtual, AnAbsentMouseGetsNoButtonTable) {
     ASSERT_TRUE(mouse->WaitIdle(15000));
     EXPECT_EQ(mouse->LastKeyTableWrite(), LINK_DEVICE_ABSENT);
     EXPECT_EQ(Memory("keytable"), before);
+}
+
+// The table write's commands: the information block again, then the transfer; a refused bank still ends
+// the transfer it began, so the mouse is not left waiting for a table.
+TEST_F(MouseOnVirtual, TheButtonTableTransferIsAlwaysEnded) {
+    Serve();
+    auto mouse = Open(false);
+    for (const auto& [bank, expected] : {std::pair{0, std::vector<int>{3, 1, 9, 9, 9, 9, 9, 9, 9, 2}},
+                                         std::pair{1, std::vector<int>{3, 1, 2}}}) {
+        const size_t before = SentCommandIds(m_log).size();
+        ASSERT_EQ(mouse->StoreOwnKeyTable(bank), 1);
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        const std::vector<int> sent = SentCommandIds(m_log);
+        std::vector<int> written(sent.begin() + static_cast<long>(before), sent.end());
+        written.erase(std::unique(written.begin(), written.end()), written.end());
+        std::vector<int> wanted = expected;
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        EXPECT_EQ(written, wanted) << "bank " << bank;
+    }
 }

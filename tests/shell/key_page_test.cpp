@@ -120,6 +120,17 @@ TEST_F(KeyPageTest, EveryTableRowRoundTripsThroughTheEditor) {
     editor.LoadKey({F(KEY_TYPE_MACRO, 3, 0), F(KEY_TYPE_MOUSE_BUTTON, 8, 0)});
     EXPECT_EQ(dynamic_cast<CComboUI*>(editor.FindSubControl(L"keyset_macro_combo"))->GetCurSel(), -1);
     EXPECT_EQ(editor.SelectedCategory(), 9);
+    // Edge values of the repeat and macro pages: no wheel steps stay 0 whatever the direction (not -128),
+    // counts past 127 are kept at 127, a macro without a playback mode plays mode 0.
+    editor.LoadKey({F(KEY_TYPE_WHEEL, 0x11, 0x83), MouseButtonTable()[0].function});
+    editor.FindSubControl(L"keyset_mousewheel_num_edit")->SetText(L"0");
+    EXPECT_EQ(editor.BuildFunction(), F(KEY_TYPE_WHEEL, 0x11, 0x00));
+    editor.FindSubControl(L"keyset_mousewheel_num_edit")->SetText(L"300");
+    EXPECT_EQ(editor.BuildFunction(), F(KEY_TYPE_WHEEL, 0x11, 0x81));
+    EXPECT_EQ(editor.FindSubControl(L"keyset_mousewheel_num_edit")->GetText(), L"127");
+    editor.LoadKey({F(KEY_TYPE_MACRO, 1, 7), MouseButtonTable()[0].function});  // mode 7: no such item
+    EXPECT_EQ(dynamic_cast<CComboUI*>(editor.FindSubControl(L"keyset_macro_over_combo"))->GetCurSel(), -1);
+    EXPECT_EQ(editor.BuildFunction(), F(KEY_TYPE_MACRO, 1, 0));
     // A type of no category hides the editor.
     editor.ShowFunction(F(0x50, 0, 0));
     EXPECT_FALSE(EditorShown(mouse));
