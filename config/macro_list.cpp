@@ -19,8 +19,7 @@ std::vector<std::wstring> MacroNamesOf(const Json::Value& macroList) {
 bool ResetMissingMacros(std::vector<KeyEntry>& keys, size_t macroCount) {
     bool changed = false;
     for (KeyEntry& key : keys) {
-        const bool macro = key.current.type == kKeyTypeMacro || key.current.type == kKeyTypeMacroCount;
-        if (macro && key.current.data1 >= macroCount) {
+        if (IsMacroType(key.current.type) && key.current.data1 >= macroCount) {
             const uint16_t code = key.current.code;
             key.current = key.factory;
             key.current.code = code;
@@ -38,8 +37,7 @@ std::vector<uint8_t> CollectUsedMacros(const std::vector<KeyEntry>& keys, const 
             continue;
         }
         const KeyFunction& f = keys[position].current;
-        const bool macro = f.type == kKeyTypeMacro || f.type == kKeyTypeMacroCount;
-        if (macro && f.data1 < macroCount && std::find(used.begin(), used.end(), f.data1) == used.end()) {
+        if (IsMacroType(f.type) && f.data1 < macroCount && std::find(used.begin(), used.end(), f.data1) == used.end()) {
             used.push_back(f.data1);
         }
     }

@@ -8,10 +8,8 @@
 
 #include <json/value.h>
 
+#include "config/key_types.h"
 #include "config/profile_records.h"
-
-constexpr uint8_t kKeyTypeMacro = 0x70;
-constexpr uint8_t kKeyTypeMacroCount = 0x71;
 
 // The names by macro number; a file that is missing or holds no "MacroInfo" array gives none, an
 // element without a text name gives an empty one (its number still counts).

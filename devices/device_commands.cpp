@@ -7,6 +7,7 @@
 #include "devices/command_text.h"
 #include "devices/light_commands.h"
 #include "devices/effect_commands.h"
+#include "devices/keys/key_commands.h"
 #include "devices/mouse_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
@@ -112,6 +113,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
                       std::function<void(CommandOutput)> done) {
     if (args.size() >= 2 && args[1] == "light") {
         RunLightCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsKeyCommand(args)) {
+        RunKeyCommand(provider, args, std::move(done));
         return;
     }
     if (IsMouseCommand(args)) {

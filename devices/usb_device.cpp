@@ -512,16 +512,20 @@ void CZanithUSBDevice::HandFrame(std::vector<uint8_t> frame) {
 void CZanithUSBDevice::BindLayout() {
     m_keyButtons.assign(static_cast<size_t>(m_keyCount), nullptr);
     m_lightButtons.assign(static_cast<size_t>(m_lightCount), nullptr);
-    CControlUI* panel = nullptr;
+    // The page's pictures (the mouse: its lights on the settings page, its buttons on the key page).
+    std::vector<CControlUI*> panels;
     ForEach([&](CControlUI* c) {
-        if (panel == nullptr && dynamic_cast<CSelectPanelUI*>(c) != nullptr) {
-            panel = c;
+        if (dynamic_cast<CSelectPanelUI*>(c) != nullptr) {
+            panels.push_back(c);
         }
     });
-    if (panel == nullptr) {
-        return;
+    for (CControlUI* panel : panels) {
+        BindKeyButtons(*panel);
     }
-    panel->ForEach([&](CControlUI* c) {
+}
+
+void CZanithUSBDevice::BindKeyButtons(CControlUI& panel) {
+    panel.ForEach([&](CControlUI* c) {
         auto* button = dynamic_cast<CDeviceKeyButtonUI*>(c);
         if (button == nullptr) {
             return;

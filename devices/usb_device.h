@@ -40,6 +40,7 @@
 #include "ui/types.h"
 
 class CDeviceKeyButtonUI;
+class CKeyAssignment;
 class CLightControlUI;
 class CTabLayoutUI;
 
@@ -221,7 +222,7 @@ public:
     virtual void ShowExtra() {}
     virtual void LoadDefaultProfile() {}
     virtual std::vector<uint8_t> CollectMacros() { return {}; }
-    virtual int StoreKeyTable(int /*bank*/, const std::vector<uint32_t>& /*keys*/) { return 0; }
+    virtual int StoreKeyTable(int /*bank*/, const std::vector<KeyEntry>& /*keys*/) { return 0; }
     virtual int StoreOwnKeyTable(int /*bank*/) { return 0; }
     virtual int WriteMacros() { return 0; }
     virtual int StoreSettings() { return 0; }
@@ -242,6 +243,8 @@ public:
     virtual void SetAudioLight(const uint32_t record[3]);
     virtual void GetAudioLight(int which, uint32_t record[3]);
     virtual void SelectKey(int index) { m_selectedKey = index; }
+    // The key assignment of a kind with keys (keyboard, mouse), else null.
+    virtual CKeyAssignment* KeyAssignment() { return nullptr; }
     virtual void AudioSpectrum(const uint8_t* /*values*/, int /*count*/) {}
     virtual void AudioColours(const uint32_t* /*words*/, int /*count*/) {}
 
@@ -282,6 +285,8 @@ public:
     CControlUI* ProfilePanel() const { return m_profilePanel; }
 
 protected:
+    // Binds the "key_" and "light_" buttons of one of the page's pictures.
+    void BindKeyButtons(CControlUI& panel);
     // Finds the kind's own page controls: the lighting panel, the profile list and the preview.
     void BindPageControls();
     // Takes a built light frame (3 bytes a position, scaled by brightness) to the device.

@@ -147,7 +147,9 @@ private:
 
     // Features of later work: the notifications they own reach these, which do nothing yet.
     void OnProfileCommand(TNotifyUI&) {}
-    void OnKeyEditorCommand(TNotifyUI&) {}
+    // The key editor's combos, edits and buttons and the "key_N" buttons of the current device's key
+    // page (one of them opens a key, the save button writes macros, key table and profile).
+    void OnKeyEditorCommand(TNotifyUI& msg);
     void OnMacroCommand(TNotifyUI&) {}
     void OnShootCommand(TNotifyUI&) {}
     // Lighting panel notifications go to the current device; the same-mode control to every device.
@@ -159,7 +161,9 @@ private:
     // The pointer sliders go to the current device; "windowdeviceset_" + 0 (keyboard) or 1 (mouse)
     // opens the desktop's own settings, or says in a message box that the desktop has none.
     void OnSystemSettings(TNotifyUI& msg);
-    void OnKeyHover(TNotifyUI&) {}
+    // "velmorms_key_N" entered or left: key N of the current device is highlighted while the pointer
+    // is over it.
+    void OnKeyHover(TNotifyUI& msg);
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
     // A key captured for the key editor's text entry: the key editor of the current device takes it.

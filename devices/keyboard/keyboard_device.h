@@ -8,10 +8,11 @@
 #include "config/keyboard_profiledata.h"
 #include "config/keyboard_settings_block.h"
 #include "devices/keyboard/keyboard_effects.h"
-#include "devices/kind_device.h"
+#include "devices/keys/keyed_device.h"
 
-class CZanithKeyboardDevice final : public CZanithKindDevice {
+class CZanithKeyboardDevice final : public CZanithKeyedDevice {
 public:
+    CZanithKeyboardDevice() : CZanithKeyedDevice(KeyDeviceKind::Keyboard) {}
     ~CZanithKeyboardDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }

@@ -71,11 +71,10 @@ void CZanithMouseDevice::ReadAllFromDevice() {
         }
         if (IDeviceHost* host = Host()) {
             host->PostToUi([this, table = std::move(table)] {
-                m_factoryKeys = table;
-                m_keyPositions = BuildKeyPositionMap(table);
+                Keys().TakeDeviceTable(table);
                 std::map<int, int> map;
-                for (size_t control = 0; control < kMouseControlCount; ++control) {
-                    map[static_cast<int>(control)] = m_keyPositions[control];
+                for (size_t position = 0; position < kMouseKeyPositions; ++position) {
+                    map[static_cast<int>(position)] = Keys().Map()[position];
                 }
                 SetKeyMap(std::move(map));
                 ShowStageRows();
@@ -136,13 +135,13 @@ void CZanithMouseDevice::MirrorLight(const LightInfoRecord& light) {
 }
 
 int CZanithMouseDevice::LoadProfileState() {
-    const int loaded = CZanithKindDevice::LoadProfileState();
+    const int loaded = CZanithKeyedDevice::LoadProfileState();
     MirrorLight(CurrentLightParams());
     return loaded;
 }
 
 int CZanithMouseDevice::LoadProfiles() {
-    const int loaded = CZanithKindDevice::LoadProfiles();
+    const int loaded = CZanithKeyedDevice::LoadProfiles();
     if (CMouseProfiledata* profile = MouseProfile(); loaded != 0) {
         profile->ReadDpiStages();
         profile->ReadMouseSystem();
@@ -151,7 +150,7 @@ int CZanithMouseDevice::LoadProfiles() {
 }
 
 void CZanithMouseDevice::ShowSettings() {
-    CZanithKindDevice::ShowSettings();
+    CZanithKeyedDevice::ShowSettings();
     ShowKeySummary();
     ShowStageRows();
     ShowPollingRate();

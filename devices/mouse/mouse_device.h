@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "config/mouse_buttons.h"
 #include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
 #include "config/mouse_settings_block.h"
-#include "devices/kind_device.h"
+#include "devices/keys/keyed_device.h"
 #include "devices/mouse/mouse_effects.h"
 
-class CZanithMouseDevice final : public CZanithKindDevice {
+class CZanithMouseDevice final : public CZanithKeyedDevice {
 public:
+    CZanithMouseDevice() : CZanithKeyedDevice(KeyDeviceKind::Mouse) {}
     ~CZanithMouseDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
@@ -32,10 +32,6 @@ public:
     // and the profile is saved. A failed read changes nothing.
     void RefreshFromDevice() override;
     int LoadProfiles() override;
-    // The lighting lists, and the macro names of the macro list file ("macro.config" in the profile
-    // folder).
-    void LoadDefaults() override;
-    const std::vector<std::wstring>& MacroNames() const { return m_macroNames; }
     // Keys that play a macro the macro list no longer has get their factory function back; when any
     // did, the key list is saved and the summary list shown again.
     void ShowExtra() override;
@@ -87,9 +83,9 @@ public:
     // One pointer setting of the page (speed, double-click time, wheel lines, precision, scroll by
     // page), kept within 0-65535, stored and saved like the words; no command is sent.
     void SetPointerSetting(uint16_t MouseSystemSettings::*field, int value);
-    // The button map of the last table read (control -> position, kAbsentPosition when absent).
-    std::array<uint8_t, kMouseControlCount> KeyPositions() const { return m_keyPositions; }
-    const std::vector<uint8_t>& FactoryKeyTable() const { return m_factoryKeys; }
+    // The button map of the last table read (key position -> table index, 170 when absent).
+    const KeyPositionMap& KeyPositions() { return Keys().Map(); }
+    const std::vector<uint8_t>& FactoryKeyTable() { return Keys().DeviceTable(); }
 
     // The mouse's own renderers (seven LED columns).
     void RenderWave() override;
@@ -130,14 +126,11 @@ private:
     // The light bytes (1-8) of the mirror.
     void MirrorLight(const LightInfoRecord& light);
 
-    std::vector<std::wstring> m_macroNames;
     StateMirror m_mirror{};        // UI thread
     StateMirror m_mirrorBefore{};  // UI thread
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};
-    std::vector<uint8_t> m_factoryKeys;
-    std::array<uint8_t, kMouseControlCount> m_keyPositions = BuildKeyPositionMap({});
     MouseEffectState m_mouseEffects;  // the light thread's
     std::atomic<bool> m_clicked{false};
     bool m_paletteOpen = false;

@@ -1,14 +1,11 @@
 // The mouse's summary list of button functions and the macro names it needs.
-#include "config/json_file.h"
+#include "config/key_captions.h"
 #include "config/macro_list.h"
 #include "devices/mouse/mouse_device.h"
-#include "devices/mouse/mouse_key_captions.h"
 #include "ui/label.h"
 #include "ui/list.h"
 
 namespace {
-constexpr wchar_t kMacroListFile[] = L"macro.config";
-
 CLabelUI* SummaryLabel(int width) {
     auto* label = new CLabelUI;
     if (width > 0) {
@@ -38,11 +35,6 @@ void SetRow(CListContainerElementUI& row, const std::wstring& label, const std::
 }
 }  // namespace
 
-void CZanithMouseDevice::LoadDefaults() {
-    CZanithKindDevice::LoadDefaults();
-    m_macroNames = MacroNamesOf(LoadJsonFile(ProfileFolder() + kMacroListFile));
-}
-
 void CZanithMouseDevice::ShowExtra() {
     LoadDefaults();
     CMouseProfiledata* profile = MouseProfile();
@@ -50,10 +42,11 @@ void CZanithMouseDevice::ShowExtra() {
         return;
     }
     std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
-    if (ResetMissingMacros(keys, m_macroNames.size())) {
+    if (ResetMissingMacros(keys, MacroNames().size())) {
         profile->WriteKeyAssignments(keys);
         SaveProfile();
         ShowKeySummary();
+        Keys().UpdateKeyCaptions();
     }
 }
 
@@ -74,13 +67,13 @@ void CZanithMouseDevice::ShowKeySummary() {
         return;
     }
     const auto text = [this](const KeyCaption& caption) {
-        return caption.languageKey && !caption.text.empty() ? TextOfKey(caption.text) : caption.text;
+        return CaptionText(caption, [this](const std::wstring& key) { return TextOfKey(key); });
     };
     const std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
     int row = 0;
     for (const KeyEntry& key : keys) {
-        SetRow(*SummaryRow(*list, row++), text(MouseKeyCaption(key.factory, m_macroNames)),
-               text(MouseKeyCaption(key.current, m_macroNames)));
+        SetRow(*SummaryRow(*list, row++), text(CaptionOfFunction(key.factory, KeyDeviceKind::Mouse, MacroNames())),
+               text(CaptionOfFunction(key.current, KeyDeviceKind::Mouse, MacroNames())));
     }
     // The logo row: the light mode's name (a user effect's past the built-in modes).
     const int mode = CurrentLightParams().mode;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/mouse_buttons.h"
 #include "config/mouse_dpi.h"
 
 namespace {
@@ -212,29 +211,4 @@ TEST(MouseDpi, ShortStageListIsExtendedOnChange) {
     EXPECT_EQ(stages[3].enabled, 0);
     EnsureStage(stages, 2);
     EXPECT_EQ(stages.size(), 5u);  // never shrinks
-}
-
-TEST(MouseButtons, PositionMap) {
-    using Map = std::array<uint8_t, kMouseControlCount>;
-    const std::vector<uint8_t> factory = {16, 1, 0, 16, 2, 0,   16, 4, 0,  16, 16, 0,  16, 8, 0,  19, 1, 0,
-                                          19, 2, 0, 19, 3, 0, 160, 27, 0, 22, 144, 1, 20, 120, 2};
-    constexpr uint8_t A = kAbsentPosition;
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> table;
-        Map expected;
-    };
-    std::vector<uint8_t> swapped = factory;
-    std::swap_ranges(swapped.begin(), swapped.begin() + 3, swapped.begin() + 3);
-    // Left twice (first one wins), right missing, middle last; a trailing partial entry is ignored.
-    const std::vector<uint8_t> odd = {0, 0, 0, 16, 1, 0, 16, 1, 0, 20, 120, 2, 16, 4, 0, 16, 2};
-    const Case cases[] = {
-        {"factory order", factory, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"swapped", swapped, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"duplicate and missing", odd, {1, A, 4, A, A, A, A, A, A, A, 3}},
-        {"empty", {}, {A, A, A, A, A, A, A, A, A, A, A}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(BuildKeyPositionMap(c.table), c.expected) << c.name;
-    }
 }

@@ -3,11 +3,14 @@
 // command and the stop at an absent mouse; the information block and button table; reading back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "devices/device_factory.h"
 #include "devices/direct_host.h"
+#include "devices/keys/key_assignment.h"
 #include "devices/mouse/mouse_device.h"
 #include "link/hid_path.h"
 #include "platform/text.h"
@@ -157,7 +160,8 @@ TEST_F(MouseOnVirtual, FirstContactReadsTheScaleAndTheButtonMap) {
         auto mouse = Open(false);
         EXPECT_EQ(mouse->Scale().step, step);
         EXPECT_EQ(mouse->Scale().steps, top);
-        EXPECT_EQ(mouse->KeyPositions(), (std::array<uint8_t, kMouseControlCount>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(std::vector<uint8_t>(mouse->KeyPositions().begin(), mouse->KeyPositions().begin() + 12),
+                  (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 170}));
         EXPECT_EQ(mouse->FactoryKeyTable(), Memory("keytable"));
         // The slider is kept within the scale.
         ASSERT_TRUE(mouse->SetStageSlider(1, 9999));
@@ -305,4 +309,77 @@ TEST_F(MouseOnVirtual, TheStateMirrorFollowsTheProfileAndTheMouse) {
     }
     EXPECT_EQ(mouse->Mirror()[0], 2);
     mouse->Shutdown();
+}
+
+// The button table the mouse receives is the table it reported with the profile's functions at the
+// buttons' places: a keyboard combination and a wheel repeat as they are, macros renumbered in the
+// order the buttons use them, a macro the list lacks replaced by the button's factory function.
+TEST_F(MouseOnVirtual, ButtonTableCarriesTheProfilesFunctions) {
+    for (const bool receiver : {false, true}) {
+        SCOPED_TRACE(receiver ? "receiver" : "cable");
+        Serve();
+        auto mouse = Open(receiver);
+        std::ofstream(WideToUtf8(mouse->ProfileFolder()) + "macro.config")
+            << R"({"MacroInfo": [{"MacroName": "a", "Guid": "1"}, {"MacroName": "b", "Guid": "2"},
+                                 {"MacroName": "c", "Guid": "3"}]})";
+        CKeyAssignment& keys = *mouse->KeyAssignment();
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(4, UnpackAssignment(0, 2097412)));  // LCtrl + A on back
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(3, {0, KEY_TYPE_WHEEL, 0x21, 0xFD, 0}));
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(5, {0, KEY_TYPE_MACRO, 2, 1, 0}));
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(6, {0, KEY_TYPE_MACRO_COUNT, 2, 7, 0}));
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(7, {0, KEY_TYPE_MACRO, 0, 0, 0}));
+        ASSERT_TRUE(keys.StoreKeyFunctionAt(9, {0, KEY_TYPE_MACRO, 3, 0, 0}));  // index = count
+        EXPECT_EQ(mouse->CollectMacros(), (std::vector<uint8_t>{2, 0}));
+        ASSERT_EQ(mouse->StoreOwnKeyTable(0), 1);
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        EXPECT_EQ(mouse->LastKeyTableWrite(), LINK_OK);
+        std::vector<uint8_t> expected = mouse->FactoryKeyTable();
+        const std::pair<size_t, std::array<uint8_t, 3>> changed[] = {
+            {4, {0x20, 0x01, 0x04}}, {3, {0x12, 0x21, 0xFD}}, {5, {0x70, 0, 1}}, {6, {0x71, 0, 7}}, {7, {0x70, 1, 0}}};
+        for (const auto& [index, bytes] : changed) {
+            std::copy(bytes.begin(), bytes.end(), expected.begin() + 3 * index);
+        }
+        EXPECT_EQ(Memory("keytable"), expected);
+        // The profile keeps the function the mouse did not get.
+        EXPECT_EQ(keys.Keys()[9].current, (KeyFunction{9, KEY_TYPE_MACRO, 3, 0, 0}));
+        // Another bank is refused by the link; a closed link writes nothing.
+        ASSERT_EQ(mouse->StoreOwnKeyTable(1), 1);
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        EXPECT_EQ(mouse->LastKeyTableWrite(), LINK_BAD_BANK);
+        mouse->CloseCommandLink();
+        EXPECT_EQ(mouse->StoreOwnKeyTable(0), 0);
+        mouse->Shutdown();
+        m_server.reset();
+    }
+}
+
+TEST_F(MouseOnVirtual, AnAbsentMouseGetsNoButtonTable) {
+    Serve();
+    auto mouse = Open(true);
+    const std::vector<uint8_t> before = Memory("keytable");
+    ASSERT_TRUE(mouse->KeyAssignment()->StoreKeyFunctionAt(0, {0, KEY_TYPE_MOUSE_BUTTON, 0x02, 0, 0}));
+    m_server->Control("reachable mouse-receiver no");
+    ASSERT_EQ(mouse->StoreOwnKeyTable(0), 1);
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->LastKeyTableWrite(), LINK_DEVICE_ABSENT);
+    EXPECT_EQ(Memory("keytable"), before);
+}
+
+// The table write's commands: the information block again, then the transfer; a refused bank still ends
+// the transfer it began, so the mouse is not left waiting for a table.
+TEST_F(MouseOnVirtual, TheButtonTableTransferIsAlwaysEnded) {
+    Serve();
+    auto mouse = Open(false);
+    for (const auto& [bank, expected] : {std::pair{0, std::vector<int>{3, 1, 9, 9, 9, 9, 9, 9, 9, 2}},
+                                         std::pair{1, std::vector<int>{3, 1, 2}}}) {
+        const size_t before = SentCommandIds(m_log).size();
+        ASSERT_EQ(mouse->StoreOwnKeyTable(bank), 1);
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        const std::vector<int> sent = SentCommandIds(m_log);
+        std::vector<int> written(sent.begin() + static_cast<long>(before), sent.end());
+        written.erase(std::unique(written.begin(), written.end()), written.end());
+        std::vector<int> wanted = expected;
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        EXPECT_EQ(written, wanted) << "bank " << bank;
+    }
 }

@@ -31,10 +31,7 @@ protected:
     }
 
     CtlRun Ctl(const std::string& args) {
-        const std::string environment = "PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
-                                        " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() +
-                                        "/cfg HOME=" + m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
-        return RunCtl(environment, args, true);
+        return RunCtl(VirtualSessionEnvironment(m_dir.Str(), m_data.Str(), m_runtime.Str()), args, true);
     }
 
     // The first 66 bytes of the block the mouse's saved profile implies.

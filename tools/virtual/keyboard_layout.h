@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr size_t kKeyboardKeys = 170;
+constexpr size_t kKeyboardKeys = 170;  // the keyboard layout table's positions
 
 // kKeyboardKeys entries of (function type, data 1, data 2).
 std::vector<uint8_t> KeyboardFactoryKeyTable();

@@ -1,0 +1,172 @@
+#include "devices/keys/key_assignment.h"
+
+#include "config/key_captions.h"
+#include "config/key_table_image.h"
+#include "config/keyboard_key_table.h"
+#include "config/macro_list.h"
+#include "controls/device_key_button.h"
+#include "devices/keys/key_set_control_ui.h"
+#include "devices/kind_device.h"
+
+namespace {
+constexpr KeyFunction kLeftButton{0, KEY_TYPE_MOUSE_BUTTON, 0x01, 0x00, 0};
+constexpr const wchar_t* kSaveButtons[] = {L"key_butt_keysave", L"key_butt_keycancel", L"key_butt_prosave"};
+
+std::wstring Text(const KeyCaption& caption) {
+    return CaptionText(caption, &CKeySetControlUI::TextOfKey);
+}
+}  // namespace
+
+void CKeyAssignment::TakeDeviceTable(std::vector<uint8_t> image) {
+    m_table = std::move(image);
+    m_map = BuildKeyPositionMap(m_kind, m_table);
+}
+
+std::vector<uint8_t> CKeyAssignment::UsedMacros(const std::vector<KeyEntry>& keys, size_t macroCount) const {
+    return CollectUsedMacros(keys, MappedKeyPositions(m_map, m_kind, keys.size()), macroCount);
+}
+
+std::vector<uint8_t> CKeyAssignment::ImageFor(const std::vector<KeyEntry>& keys, size_t macroCount) const {
+    return BuildKeyTableImage(m_table, keys, m_map, m_kind, macroCount);
+}
+
+std::vector<KeyEntry> CKeyAssignment::Keys() {
+    return m_device.HasProfile() ? m_device.Profile().ReadKeyAssignments() : std::vector<KeyEntry>{};
+}
+
+CKeySetControlUI* CKeyAssignment::Editor() {
+    return FindSubControlAs<CKeySetControlUI>(&m_device, L"KeySetControlItem");
+}
+
+bool CKeyAssignment::IsOnlyLeftButton(int index) {
+    if (m_kind != KeyDeviceKind::Mouse) {
+        return false;
+    }
+    const std::vector<KeyEntry> keys = Keys();
+    if (index < 0 || static_cast<size_t>(index) >= keys.size() || !(keys[index].current == kLeftButton)) {
+        return false;
+    }
+    for (size_t p = 0; p < keys.size(); ++p) {
+        if (p != static_cast<size_t>(index) && keys[p].current == kLeftButton) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CKeyAssignment::SelectKey(int index) {
+    const std::vector<KeyEntry> keys = Keys();
+    if (index < 0 || static_cast<size_t>(index) >= keys.size()) {
+        return false;
+    }
+    m_selected = index;
+    const auto& buttons = m_device.KeyButtons();
+    for (size_t p = 0; p < buttons.size(); ++p) {
+        if (buttons[p] != nullptr) {
+            buttons[p]->SetSelected(p == static_cast<size_t>(index));
+        }
+    }
+    if (CKeySetControlUI* editor = Editor()) {
+        editor->SetDeviceKind(m_kind);
+        editor->FillMacroList(m_macroNames);
+        KeyEntry entry = keys[static_cast<size_t>(index)];
+        entry.current.code = static_cast<uint16_t>(index);
+        editor->LoadKey(entry);
+        EnableSaveButtons(false);
+    }
+    return true;
+}
+
+bool CKeyAssignment::StoreKeyFunction(const KeyFunction& function) {
+    return StoreKeyFunctionAt(m_selected, function);
+}
+
+bool CKeyAssignment::StoreKeyFunctionAt(int index, KeyFunction function) {
+    std::vector<KeyEntry> keys = Keys();
+    if (index < 0 || static_cast<size_t>(index) >= keys.size()) {
+        return false;
+    }
+    function.code = static_cast<uint16_t>(index);
+    keys[static_cast<size_t>(index)].current = function;
+    m_device.Profile().WriteKeyAssignments(keys);
+    return true;
+}
+
+bool CKeyAssignment::ApplyEdit() {
+    CKeySetControlUI* editor = Editor();
+    if (editor == nullptr || m_selected < 0) {
+        return false;
+    }
+    if (!StoreKeyFunction(editor->BuildFunction())) {
+        return false;
+    }
+    UpdateKeyCaptions();
+    EnableSaveButtons(true);
+    return true;
+}
+
+void CKeyAssignment::EnableSaveButtons(bool on) {
+    for (const wchar_t* name : kSaveButtons) {
+        if (CControlUI* button = m_device.FindSubControl(name)) {
+            button->SetEnabled(on);
+        }
+    }
+}
+
+void CKeyAssignment::UpdateKeyCaptions() {
+    const std::vector<KeyEntry> keys = Keys();
+    const auto& buttons = m_device.KeyButtons();
+    for (size_t p = 0; p < buttons.size() && p < keys.size(); ++p) {
+        if (buttons[p] == nullptr) {
+            continue;
+        }
+        const std::wstring caption = Text(CaptionOfFunction(keys[p].current, m_kind, m_macroNames));
+        const std::wstring factory = Text(CaptionOfFunction(keys[p].factory, m_kind, m_macroNames));
+        if (m_kind == KeyDeviceKind::Mouse) {
+            buttons[p]->SetText(factory + CKeySetControlUI::TextOfKey(L"Key_Set") + caption);
+            buttons[p]->SetToolTip(caption);
+        } else {
+            buttons[p]->SetToolTip(factory + CKeySetControlUI::TextOfKey(L"Key_Set") + caption);
+        }
+    }
+}
+
+void CKeyAssignment::Highlight(int index, bool on) {
+    const auto& buttons = m_device.KeyButtons();
+    if (index >= 0 && static_cast<size_t>(index) < buttons.size() && buttons[index] != nullptr) {
+        buttons[index]->ShowKeySetImage(on);
+    }
+}
+
+CKeyAssignment::SaveResult CKeyAssignment::SaveToDevice() {
+    SaveResult result;
+    result.macros = m_device.WriteMacros();
+    if (result.macros > 0) {
+        return result;  // the macros do not fit: the keys that play them are not sent either
+    }
+    m_device.StoreOwnKeyTable(0);
+    m_device.SaveProfile();
+    EnableSaveButtons(false);
+    result.keysWritten = true;
+    return result;
+}
+
+int WriteKeyTableSequence(CCommandLink& link, const std::vector<uint8_t>& image, int bank, bool receiver) {
+    int result = LINK_OK;
+    const auto step = [&](auto command) {
+        if (result == LINK_OK) {
+            result = !receiver || link.QueryReceiverLink() ? command() : LINK_DEVICE_ABSENT;
+        }
+        return result == LINK_OK;
+    };
+    std::vector<uint8_t> info(kDeviceInfoSize, 0);
+    if (!step([&] { return link.ReadDeviceInfo(info.data()); }) || !step([&] { return link.BeginTransfer(); })) {
+        return result;
+    }
+    step([&] { return link.SetKeyTableSize(static_cast<uint16_t>(image.size())) ? LINK_OK : LINK_WRITE_FAILED; });
+    step([&] { return link.WriteKeyTable(image.data(), bank); });
+    const int written = result;
+    result = LINK_OK;
+    step([&] { return link.EndTransfer(); });
+    return written != LINK_OK ? written : result;
+}

@@ -1,0 +1,110 @@
+// px300ctl's key assignment end to end: "device mouse set KeyList[I].Assignment=N" leaves in
+// px300-virtual's mouse exactly the button table the saved profile implies, macros renumbered, and
+// refuses bad assignments with nothing written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/key_position_map.h"
+#include "config/key_table_image.h"
+#include "config/mouse_profiledata.h"
+#include "ctl_run.h"
+#include "platform/text.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/virtual_server.h"
+
+namespace {
+class KeyCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
+        for (const char* word : {"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset"}) {
+            ASSERT_TRUE(m_server->Add(word));
+        }
+        ASSERT_TRUE(m_server->Start());
+    }
+
+    CtlRun Ctl(const std::string& args) {
+        return RunCtl(VirtualSessionEnvironment(m_dir.Str(), m_data.Str(), m_runtime.Str()), args, true);
+    }
+
+    std::filesystem::path MouseFolder() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_data.Path())) {
+            if (entry.is_directory() && entry.path().filename() == "mouse") {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+
+    // The mouse's keys as its saved profile holds them.
+    std::vector<KeyEntry> SavedKeys() {
+        std::filesystem::path file;
+        for (const auto& entry : std::filesystem::directory_iterator(MouseFolder())) {
+            if (entry.path().extension() == ".Json") {
+                file = entry.path();
+            }
+        }
+        CMouseProfiledata profile;
+        EXPECT_TRUE(profile.LoadDocument(Utf8ToWide(file.string()))) << file;
+        return profile.ReadKeyAssignments();
+    }
+
+    std::vector<uint8_t> KeyTable() { return ParseDump(m_server->Control("dump mouse keytable")); }
+
+    TempDir m_dir, m_data, m_runtime;
+    std::unique_ptr<CVirtualServer> m_server;
+};
+}  // namespace
+
+TEST_F(KeyCommand, AssigningMacrosLeavesTheImpliedTable) {
+    const std::vector<uint8_t> factory = KeyTable();
+    // First contact makes the profile and its folder; then a macro list of three.
+    ASSERT_EQ(Ctl("device mouse show").status, 0);
+    std::ofstream(MouseFolder() / "macro.config")
+        << R"({"MacroInfo": [{"MacroName": "a", "Guid": "1"}, {"MacroName": "b", "Guid": "2"},
+                             {"MacroName": "c", "Guid": "3"}]})";
+    // Back (4) plays macro 2 once, forward (3) macro 2 seven times, DPI up (5) macro 0, fire (10)
+    // macro 3 which the list lacks, middle (2) LCtrl + A.
+    const CtlRun set = Ctl("device mouse set 'KeyList[4].Assignment=0x700200' 'KeyList[3].Assignment=0x710207' "
+                           "'KeyList[5].Assignment=0x700000' 'KeyList[10].Assignment=0x700300' "
+                           "'KeyList[2].Assignment=2097412'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::vector<KeyEntry> keys = SavedKeys();
+    ASSERT_EQ(keys.size(), 11u);
+    EXPECT_EQ(PackAssignment(keys[10].current), 0x700300);  // the profile keeps what the mouse did not get
+    const std::vector<uint8_t> implied =
+        BuildKeyTableImage(factory, keys, BuildKeyPositionMap(KeyDeviceKind::Mouse, factory), KeyDeviceKind::Mouse, 3);
+    EXPECT_EQ(KeyTable(), implied);
+    // Written out: macro 2 is used first (forward, position 3), so forward and back play slot 0 and DPI
+    // up's macro 0 becomes slot 1.
+    const std::vector<uint8_t> table = KeyTable();
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 6, table.begin() + 18),
+              (std::vector<uint8_t>{0x20, 0x01, 0x04, 0x71, 0x00, 0x07, 0x70, 0x00, 0x00, 0x70, 0x01, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 30, table.begin() + 33),
+              std::vector<uint8_t>(factory.begin() + 30, factory.begin() + 33));  // fire: its factory function
+}
+
+TEST_F(KeyCommand, BadAssignmentsWriteNothing) {
+    const std::vector<uint8_t> before = KeyTable();
+    struct Case {
+        const char* args;
+        int status;
+    };
+    const Case cases[] = {
+        {"'KeyList[11].Assignment=0x100100'", 2},  // the mouse has 11 keys
+        {"'KeyList[1].Assignment=0x1000000'", 2},  // past three bytes
+        {"'KeyList[1].Assignment=left'", 2},
+        {"'KeyList[1].Assignment=-1'", 2},
+        {"'KeyList[0].Assignment=0x100200' 'KeyList[99].Assignment=0'", 2},
+    };
+    for (const Case& c : cases) {
+        const CtlRun run = Ctl(std::string("device mouse set ") + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+        EXPECT_FALSE(run.err.empty()) << c.args;
+        EXPECT_EQ(KeyTable(), before) << c.args;
+    }
+    EXPECT_EQ(PackAssignment(SavedKeys()[0].current), 0x100100) << "nothing stored";
+}
