@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -50,17 +51,22 @@ public:
     std::vector<Report> reports;
 };
 
-// Counts the key events that reach a widget.
-class KeyCounter : public QObject {
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
 public:
-    explicit KeyCounter(QObject* target) { target->installEventFilter(this); }
+    explicit EventCounter(QObject* target, QEvent::Type type = QEvent::KeyPress) : m_type(type) {
+        target->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == m_type) {
             ++presses;
         }
         return false;
     }
     int presses = 0;
+
+private:
+    QEvent::Type m_type;
 };
 
 constexpr uint32_t kXkbA = 30 + 8;
@@ -113,7 +119,7 @@ protected:
     // Whether a key typed now is captured: it is reported and does not reach the widget.
     bool Capturing(QWidget* target) {
         const size_t before = Reports().size();
-        KeyCounter counter(target);
+        EventCounter counter(target);
         Key(target, Qt::Key_B, 56 + 8, QStringLiteral("b"));
         return Reports().size() > before && counter.presses == 0;
     }
@@ -130,7 +136,7 @@ TEST_F(CaptureTest, KeyCaptureReportsPressAndReleaseAndSwallowsAllButTheLockKeys
     m_window->SendMessage(kWmKeyCapture, 1, 0);
 
     CDebugCapture debug;
-    KeyCounter counter(edit);
+    EventCounter counter(edit);
     Key(edit, Qt::Key_A, kXkbA, QStringLiteral("a"));
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_EQ(debug.Count(L"WM_HOOK_KEY_MSMACRO"), 0u);  // that line marks the mouse's append reports only
@@ -164,6 +170,59 @@ TEST_F(CaptureTest, KeyCaptureReportsPressAndReleaseAndSwallowsAllButTheLockKeys
     EXPECT_FALSE(Capturing(edit));
 }
 
+TEST_F(CaptureTest, KeysThroughTheWindowSystemAreReportedOnceOnTheirWayToTheGrab) {
+    OpenMouse();
+    QWidget* host = m_window->GetHostWidget();
+    m_window->SendMessage(kWmKeyCapture, 1, 0);
+    EventCounter counter(host);
+    QTest::keyClick(host->windowHandle(), Qt::Key_A);
+    CUiApplication::DoEvents();
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[0].key.scanCode, 0x1Eu);
+    EXPECT_EQ(counter.presses, 0);
+}
+
+TEST_F(CaptureTest, KeyReportsKeepTheHooksShape) {
+    OpenMouse();
+    QWidget* host = m_window->GetHostWidget();
+    m_window->SendMessage(kWmKeyCapture, 1, 0);
+    struct Case {
+        const char* what;
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t xkb;
+        bool autoRepeat;
+        bool reported;
+        WPARAM message;
+        uint32_t scan;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"held A repeats its press", QEvent::KeyPress, Qt::Key_A, {}, kXkbA, true, true, kWmKeyDown, 0x1E, 0},
+        {"but not its release", QEvent::KeyRelease, Qt::Key_A, {}, kXkbA, true, false, 0, 0, 0},
+        {"Alt+F4 is a system key", QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, 62 + 8, false, true, kWmSysKeyDown,
+         0x3E, 0},
+        {"keypad Enter is extended", QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, 96 + 8, false, true,
+         kWmKeyDown, 0x1C, kKeyExtendedFlag},
+        {"Right Ctrl is extended", QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 97 + 8, false, true,
+         kWmKeyUp, 0x1D, kKeyExtendedFlag},
+        {"Volume Up", QEvent::KeyPress, Qt::Key_VolumeUp, {}, 115 + 8, false, true, kWmKeyDown, 0x30,
+         kKeyExtendedFlag},
+    };
+    for (const Case& c : cases) {
+        const size_t before = Reports().size();
+        QKeyEvent event(c.type, c.key, c.modifiers, c.xkb, 0, 0, QString(), c.autoRepeat);
+        QApplication::sendEvent(host, &event);
+        ASSERT_EQ(Reports().size(), before + (c.reported ? 1 : 0)) << c.what;
+        if (c.reported) {
+            EXPECT_EQ(Reports().back().wParam, c.message) << c.what;
+            EXPECT_EQ(Reports().back().key.scanCode, c.scan) << c.what;
+            EXPECT_EQ(Reports().back().key.flags, c.flags) << c.what;
+        }
+    }
+}
+
 TEST_F(CaptureTest, TheKeyEntrysFocusStartsAndStopsKeyCapture) {
     OpenMouse();
     QWidget* host = m_window->GetHostWidget();
@@ -188,7 +247,7 @@ TEST_F(CaptureTest, WhileSuspendedAKeyIsSwallowedButNotApplied) {
     m_window->SendMessage(kWmKeyCapture, 1, 0);
     m_window->SendMessage(kWmPowerBroadcast, kPowerSuspend, 0);
     ASSERT_FALSE(m_window->Running());
-    KeyCounter counter(edit);
+    EventCounter counter(edit);
     Key(edit, Qt::Key_A, kXkbA, QStringLiteral("a"));
     EXPECT_EQ(counter.presses, 0);
     ASSERT_EQ(Reports().size(), 2u);
@@ -218,6 +277,46 @@ TEST_F(CaptureTest, AMouseReportWhileAMousePadIsShownIsDropped) {
     EXPECT_FALSE(Reports()[0].handled);
     EXPECT_FALSE(Reports()[1].handled);
     EXPECT_EQ(debug.Count(L"WM_HOOK_KEY_MSMACRO"), 2u);
+    m_window->StopRecording();
+}
+
+TEST_F(CaptureTest, MouseButtonsAreReportedOnceEachAndNeverSwallowed) {
+    OpenMouse();
+    m_window->StartRecording(1, 16);
+    QWidget* host = m_window->GetHostWidget();
+    const QPoint at(host->width() - 2, host->height() - 2);
+    struct Case {
+        const char* what;
+        QEvent::Type type;
+        Qt::MouseButton button;
+        WPARAM message;
+        uint32_t mouseData;
+    };
+    const Case cases[] = {
+        {"right down", QEvent::MouseButtonPress, Qt::RightButton, kWmRButtonDown, 0},
+        {"right up", QEvent::MouseButtonRelease, Qt::RightButton, kWmRButtonUp, 0},
+        {"middle down", QEvent::MouseButtonPress, Qt::MiddleButton, kWmMButtonDown, 0},
+        {"a double click is the second press", QEvent::MouseButtonDblClick, Qt::LeftButton, kWmLButtonDown, 0},
+        {"back", QEvent::MouseButtonPress, Qt::BackButton, kWmXButtonDown, 1u << 16},
+        {"forward", QEvent::MouseButtonRelease, Qt::ForwardButton, kWmXButtonUp, 2u << 16},
+    };
+    EventCounter reached(host, QEvent::MouseButtonPress);
+    for (const Case& c : cases) {
+        const size_t before = Reports().size();
+        QMouseEvent event(c.type, at, host->mapToGlobal(at), c.button, c.button, {});
+        event.setTimestamp(++m_mouseTime);
+        QApplication::sendEvent(host, &event);
+        ASSERT_EQ(Reports().size(), before + 1) << c.what;
+        EXPECT_EQ(Reports().back().name, L"WM_HOOK_KEY_MSMACROLATER_MSG") << c.what;
+        EXPECT_EQ(Reports().back().wParam, c.message) << c.what;
+        EXPECT_EQ(Reports().back().mouse.mouseData, c.mouseData) << c.what;
+    }
+    EXPECT_EQ(reached.presses, 3);
+    // Through the window system a click reaches the window first and the widget next: one report each.
+    const size_t before = Reports().size();
+    QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, at);
+    CUiApplication::DoEvents();
+    EXPECT_EQ(Reports().size(), before + 2);
     m_window->StopRecording();
 }
 
