@@ -2,12 +2,14 @@
 // recording, the lock keys, a suspended window, a mouse pad's page, a forged report, and the capture
 // ending when the grab is lost or the device goes.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,26 @@ TEST_F(CaptureTest, KeysThroughTheWindowSystemAreReportedOnceOnTheirWayToTheGrab
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_EQ(Reports()[0].key.scanCode, 0x1Eu);
     EXPECT_EQ(counter.presses, 0);
+}
+
+// Run under xvfb-run with QT_QPA_PLATFORM=xcb: keys from the X server, with the display's keyboard
+// grabbed, arrive with their xkb keycodes.
+TEST_F(CaptureTest, OnX11KeysFromTheServerArriveWithTheirCodes) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs an X server and xdotool";
+    }
+    OpenMouse();
+    m_window->SendMessage(kWmKeyCapture, 1, 0);
+    ASSERT_EQ(std::system("xdotool key --delay 20 a KP_Enter Next"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Reports().size() >= 6; }, 5000));
+    const uint32_t expected[][2] = {{0x1E, 0}, {0x1C, kKeyExtendedFlag}, {0x51, kKeyExtendedFlag}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Reports()[2 * i].wParam, kWmKeyDown) << i;
+        EXPECT_EQ(Reports()[2 * i + 1].wParam, kWmKeyUp) << i;
+        EXPECT_EQ(Reports()[2 * i].key.scanCode, expected[i][0]) << i;
+        EXPECT_EQ(Reports()[2 * i].key.flags, expected[i][1]) << i;
+    }
 }
 
 TEST_F(CaptureTest, KeyReportsKeepTheHooksShape) {
