@@ -139,7 +139,9 @@ TEST_F(CaptureTest, KeyCaptureReportsPressAndReleaseAndSwallowsAllButTheLockKeys
 
     CDebugCapture debug;
     EventCounter counter(edit);
+    const uint32_t start = GetTickCount();
     Key(edit, Qt::Key_A, kXkbA, QStringLiteral("a"));
+    const uint32_t end = GetTickCount();
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_EQ(debug.Count(L"WM_HOOK_KEY_MSMACRO"), 0u);  // that line marks the mouse's append reports only
     for (const auto& report : Reports()) {
@@ -148,6 +150,8 @@ TEST_F(CaptureTest, KeyCaptureReportsPressAndReleaseAndSwallowsAllButTheLockKeys
         EXPECT_EQ(report.key.virtualKey, 0x41u);
         EXPECT_EQ(report.key.scanCode, 0x1Eu);
         EXPECT_EQ(report.key.flags, 0u);
+        EXPECT_GE(report.key.time, start);  // the steady clock the recorder's delays are taken from
+        EXPECT_LE(report.key.time, end);
     }
     EXPECT_EQ(Reports()[0].wParam, kWmKeyDown);
     EXPECT_EQ(Reports()[1].wParam, kWmKeyUp);
@@ -347,12 +351,16 @@ TEST_F(CaptureTest, RecordingLocksTheSelectorAndALostGrabEndsIt) {
     QWidget* host = m_window->GetHostWidget();
     m_window->StartRecording(1, 8);
     EXPECT_FALSE(SelectorEnabled());
+    EXPECT_FALSE(m_window->FindControl(L"function_tab_layout")->IsEnabled());
     EXPECT_FALSE(m_window->EditingEnabled());
+    // The macro page, with its stop button, stays usable.
+    EXPECT_TRUE(Device(kMouseRow)->FindSubControl(L"MacroControlItem")->IsEnabled());
     ASSERT_TRUE(Capturing(host));
     EXPECT_EQ(Reports().back().name, L"WM_HOOK_KEY_KBMACROPREVIOUS_MSG");
 
     LoseGrab();
     EXPECT_TRUE(SelectorEnabled());
+    EXPECT_TRUE(m_window->FindControl(L"function_tab_layout")->IsEnabled());
     EXPECT_TRUE(m_window->EditingEnabled());
     EXPECT_FALSE(Capturing(host));
     LoseGrab();  // said once: nothing left to stop
