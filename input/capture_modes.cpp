@@ -16,8 +16,10 @@ constexpr ModeRow kModes[] = {
     {kCaptureAppend, L"WM_HOOK_KEY_KBMACRO_MSG", L"WM_HOOK_KEY_MSMACRO_MSG", MacroPlacement::Append},
     {kCaptureBefore, L"WM_HOOK_KEY_KBMACROPREVIOUS_MSG", L"WM_HOOK_KEY_MSMACROPREVIOUS_MSG",
      MacroPlacement::InsertBefore},
-    {kCaptureAfter, L"WM_HOOK_KEY_KBMACROLATER_MSG", L"WM_HOOK_KEY_MSMACROLATER_MSG", MacroPlacement::InsertAfter},
-    {kCaptureReplace, L"WM_HOOK_KEY_KBMACROSINGLE_MSG", L"WM_HOOK_KEY_MSMACROSINGLE_MSG", MacroPlacement::Replace},
+    {kCaptureAfter, L"WM_HOOK_KEY_KBMACROLATER_MSG", L"WM_HOOK_KEY_MSMACROLATER_MSG",
+     MacroPlacement::InsertAfter},
+    {kCaptureReplace, L"WM_HOOK_KEY_KBMACROSINGLE_MSG", L"WM_HOOK_KEY_MSMACROSINGLE_MSG",
+     MacroPlacement::Replace},
     {256, L"WM_HOOK_MOU_SINGLEKEY_MSG", nullptr, MacroPlacement::Append},
     {512, L"WM_HOOK_MOU_HITKEY_MSG", nullptr, MacroPlacement::Append},
     {1024, L"WM_HOOK_MOU_KBMACRO_MSG", nullptr, MacroPlacement::Append},
@@ -44,7 +46,8 @@ const wchar_t* MouseReportMessageName(int mode) {
 }
 
 bool IsRecordingMode(int mode) {
-    return mode == kCaptureAppend || mode == kCaptureBefore || mode == kCaptureAfter || mode == kCaptureReplace;
+    return mode == kCaptureAppend || mode == kCaptureBefore || mode == kCaptureAfter ||
+           mode == kCaptureReplace;
 }
 
 HookRouting RoutingOfHookMessage(std::wstring_view name) {

@@ -7,11 +7,11 @@
 
 #include "input/hook_records.h"
 
-constexpr int kCaptureSingleKey = 1;   // the key editor's text entry
-constexpr int kCaptureAppend = 4;      // recording: append
-constexpr int kCaptureBefore = 8;      // recording: insert before
-constexpr int kCaptureAfter = 16;      // recording: insert after
-constexpr int kCaptureReplace = 32;    // recording: replace the selected row
+constexpr int kCaptureSingleKey = 1;  // the key editor's text entry
+constexpr int kCaptureAppend = 4;     // recording: append
+constexpr int kCaptureBefore = 8;     // recording: insert before
+constexpr int kCaptureAfter = 16;     // recording: insert after
+constexpr int kCaptureReplace = 32;   // recording: replace the selected row
 
 // The name of the message carrying the mode's keyboard reports; null for a mode outside the table.
 const wchar_t* KeyReportMessageName(int mode);

@@ -47,7 +47,8 @@ struct SeenEvent {
     bool passed = false;
 
     bool Same(const SeenEvent& other) const {
-        return event == other.event && type == other.type && what == other.what && timestamp == other.timestamp;
+        return event == other.event && type == other.type && what == other.what &&
+               timestamp == other.timestamp;
     }
 };
 }  // namespace
@@ -145,11 +146,12 @@ bool CInputGrab::Impl::OnKey(QKeyEvent& key) {
     if (!press && key.isAutoRepeat()) {
         return true;  // a held key repeats its press only, as the hook reports it
     }
-    const uint32_t evdev = EvdevOfKeyEvent(key.nativeScanCode(), key.key(),
-                                           (key.modifiers() & Qt::KeypadModifier) != 0);
+    const uint32_t evdev =
+        EvdevOfKeyEvent(key.nativeScanCode(), key.key(), (key.modifiers() & Qt::KeypadModifier) != 0);
     const KbdHookRecord record = KeyRecordOfEvdev(evdev, GetTickCount());
-    const uint32_t message = KeyboardMessageOf(press, record.virtualKey, (key.modifiers() & Qt::AltModifier) != 0,
-                                               (key.modifiers() & Qt::ControlModifier) != 0);
+    const uint32_t message =
+        KeyboardMessageOf(press, record.virtualKey, (key.modifiers() & Qt::AltModifier) != 0,
+                          (key.modifiers() & Qt::ControlModifier) != 0);
     lastKey.passed = sink->OnKeyEvent(message, record);
     if (!lastKey.passed) {
         key.accept();

@@ -11,6 +11,7 @@ struct QtKeyRow {
 };
 
 // Letters and digits are computed; the keypad keys are told apart by the keypad flag.
+// clang-format off
 constexpr QtKeyRow kKeys[] = {
     {Qt::Key_Escape, 1},       {Qt::Key_Minus, 12},      {Qt::Key_Equal, 13},      {Qt::Key_Backspace, 14},
     {Qt::Key_Tab, 15},         {Qt::Key_Backtab, 15},    {Qt::Key_BracketLeft, 26}, {Qt::Key_BracketRight, 27},
@@ -38,6 +39,7 @@ constexpr QtKeyRow kKeypadKeys[] = {
 // Evdev codes of the letters A-Z.
 constexpr uint16_t kLetters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// clang-format on
 
 template <size_t N>
 uint32_t Find(const QtKeyRow (&rows)[N], int key) {

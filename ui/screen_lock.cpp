@@ -35,8 +35,11 @@ QString SessionPath(const QByteArray& id) {
     QString escaped;
     for (int i = 0; i < id.size(); ++i) {
         const char c = id[i];
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9' && i > 0);
-        escaped += plain ? QString(QChar(c)) : QStringLiteral("_%1").arg(static_cast<uint8_t>(c), 2, 16, QChar('0'));
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9' && i > 0);
+        escaped +=
+            plain ? QString(QChar(c))
+                  : QStringLiteral("_%1").arg(static_cast<int>(static_cast<uint8_t>(c)), 2, 16, QChar(u'0'));
     }
     return QStringLiteral("/org/freedesktop/login1/session/") + escaped;
 }

@@ -56,9 +56,10 @@ TEST(CaptureModes, ReportMessagesRouteToTheEditorOrThePlacement) {
         EXPECT_EQ(routing.placement, c.placement);
     }
     // Registered and admitted, but nobody acts on them.
-    for (const wchar_t* name : {L"WM_HOOK_KEY_HITKEY_MSG", L"WM_HOOK_MOU_SINGLEKEY_MSG", L"WM_HOOK_MOU_HITKEY_MSG",
-                                L"WM_HOOK_MOU_KBMACRO_MSG", L"WM_HOOK_MOU_MSMACRO_MSG",
-                                L"UWM_MOUSELBUTTONDOWN_USER_MSG", L"UWM_MOUSEMOVE_USER_MSG", L""}) {
+    for (const wchar_t* name :
+         {L"WM_HOOK_KEY_HITKEY_MSG", L"WM_HOOK_MOU_SINGLEKEY_MSG", L"WM_HOOK_MOU_HITKEY_MSG",
+          L"WM_HOOK_MOU_KBMACRO_MSG", L"WM_HOOK_MOU_MSMACRO_MSG", L"UWM_MOUSELBUTTONDOWN_USER_MSG",
+          L"UWM_MOUSEMOVE_USER_MSG", L""}) {
         EXPECT_EQ(RoutingOfHookMessage(name).route, HookRoute::None);
     }
 }

@@ -74,7 +74,8 @@ public:
     };
     bool PostMessage(uint32_t, WPARAM, LPARAM) override { return false; }
     LRESULT SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) override {
-        reports.push_back({RegisteredMessageName(msg), wParam, *reinterpret_cast<const KbdHookRecord*>(lParam)});
+        reports.push_back(
+            {RegisteredMessageName(msg), wParam, *reinterpret_cast<const KbdHookRecord*>(lParam)});
         return 0;
     }
     std::vector<Report> reports;

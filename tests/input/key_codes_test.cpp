@@ -134,11 +134,11 @@ TEST(KeyCodes, SystemKeyMessagesWhileAltIsHeld) {
         uint32_t message;
     };
     const Case cases[] = {
-        {true, 0x41, false, false, kWmKeyDown},      {false, 0x41, false, false, kWmKeyUp},
-        {true, 0x41, true, false, kWmSysKeyDown},    {false, 0x41, true, false, kWmSysKeyUp},
-        {true, 0x41, true, true, kWmKeyDown},        // Ctrl+Alt is no system key
-        {true, 0xA4, false, false, kWmSysKeyDown},   // Alt itself goes down as a system key
-        {false, 0xA4, true, false, kWmKeyUp},        // and comes up as a plain one
+        {true, 0x41, false, false, kWmKeyDown},    {false, 0x41, false, false, kWmKeyUp},
+        {true, 0x41, true, false, kWmSysKeyDown},  {false, 0x41, true, false, kWmSysKeyUp},
+        {true, 0x41, true, true, kWmKeyDown},       // Ctrl+Alt is no system key
+        {true, 0xA4, false, false, kWmSysKeyDown},  // Alt itself goes down as a system key
+        {false, 0xA4, true, false, kWmKeyUp},       // and comes up as a plain one
         {true, 0xA5, false, true, kWmKeyDown},
     };
     for (const Case& c : cases) {

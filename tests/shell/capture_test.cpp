@@ -106,10 +106,12 @@ protected:
     }
     void Click(QPoint at) {
         QWidget* host = m_window->GetHostWidget();
-        QMouseEvent press(QEvent::MouseButtonPress, at, host->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent press(QEvent::MouseButtonPress, at, host->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          {});
         press.setTimestamp(++m_mouseTime);
         QApplication::sendEvent(host, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, host->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, at, host->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, {});
         release.setTimestamp(++m_mouseTime);
         QApplication::sendEvent(host, &release);
     }
@@ -227,13 +229,21 @@ TEST_F(CaptureTest, KeyReportsKeepTheHooksShape) {
     const Case cases[] = {
         {"held A repeats its press", QEvent::KeyPress, Qt::Key_A, {}, kXkbA, true, true, kWmKeyDown, 0x1E, 0},
         {"but not its release", QEvent::KeyRelease, Qt::Key_A, {}, kXkbA, true, false, 0, 0, 0},
-        {"Alt+F4 is a system key", QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, 62 + 8, false, true, kWmSysKeyDown,
-         0x3E, 0},
+        {"Alt+F4 is a system key", QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, 62 + 8, false, true,
+         kWmSysKeyDown, 0x3E, 0},
         {"keypad Enter is extended", QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, 96 + 8, false, true,
          kWmKeyDown, 0x1C, kKeyExtendedFlag},
-        {"Right Ctrl is extended", QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 97 + 8, false, true,
-         kWmKeyUp, 0x1D, kKeyExtendedFlag},
-        {"Volume Up", QEvent::KeyPress, Qt::Key_VolumeUp, {}, 115 + 8, false, true, kWmKeyDown, 0x30,
+        {"Right Ctrl is extended", QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 97 + 8, false,
+         true, kWmKeyUp, 0x1D, kKeyExtendedFlag},
+        {"Volume Up",
+         QEvent::KeyPress,
+         Qt::Key_VolumeUp,
+         {},
+         115 + 8,
+         false,
+         true,
+         kWmKeyDown,
+         0x30,
          kKeyExtendedFlag},
     };
     for (const Case& c : cases) {
@@ -322,7 +332,8 @@ TEST_F(CaptureTest, MouseButtonsAreReportedOnceEachAndNeverSwallowed) {
         {"right down", QEvent::MouseButtonPress, Qt::RightButton, kWmRButtonDown, 0},
         {"right up", QEvent::MouseButtonRelease, Qt::RightButton, kWmRButtonUp, 0},
         {"middle down", QEvent::MouseButtonPress, Qt::MiddleButton, kWmMButtonDown, 0},
-        {"a double click is the second press", QEvent::MouseButtonDblClick, Qt::LeftButton, kWmLButtonDown, 0},
+        {"a double click is the second press", QEvent::MouseButtonDblClick, Qt::LeftButton, kWmLButtonDown,
+         0},
         {"back", QEvent::MouseButtonPress, Qt::BackButton, kWmXButtonDown, 1u << 16},
         {"forward", QEvent::MouseButtonRelease, Qt::ForwardButton, kWmXButtonUp, 2u << 16},
     };
@@ -417,7 +428,8 @@ TEST_F(CaptureTest, AReportTheCaptureDidNotSendIsNeverRead) {
     m_window->SendMessage(kWmKeyCapture, 1, 0);
     // Another process can send the registered name with any pointer.
     const KbdHookRecord elsewhere{0x41, 0x1E, 0, 0, 0};
-    for (const wchar_t* name : {L"WM_HOOK_KEY_SINGLEKEY_MSG", L"WM_HOOK_KEY_KBMACRO_MSG", L"WM_HOOK_KEY_MSMACRO_MSG"}) {
+    for (const wchar_t* name :
+         {L"WM_HOOK_KEY_SINGLEKEY_MSG", L"WM_HOOK_KEY_KBMACRO_MSG", L"WM_HOOK_KEY_MSMACRO_MSG"}) {
         for (LPARAM lParam : {reinterpret_cast<LPARAM>(&elsewhere), LPARAM{0}, LPARAM{0x10}}) {
             m_window->SendMessage(RegisterWindowMessage(name), kWmKeyDown, lParam);
             ASSERT_FALSE(Reports().empty());
