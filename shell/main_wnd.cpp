@@ -41,6 +41,7 @@ CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
         Relayout();
     });
     m_sync.SetDeviceSource([this] { return AllDevices(); });
+    m_hook.SetLostHandler([this](int mode) { OnCaptureLost(mode); });
 }
 
 CMainWnd::~CMainWnd() {

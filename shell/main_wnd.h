@@ -12,6 +12,7 @@
 
 #include "config/profile_records.h"
 #include "devices/device_host.h"
+#include "input/device_hook.h"
 #include "input/hook_records.h"
 #include "link/discovery.h"
 #include "link/slot_list.h"
@@ -21,6 +22,7 @@
 #include "shell/language.h"
 #include "shell/skin_observer.h"
 #include "shell/sync_lighting.h"
+#include "ui/input_grab.h"
 #include "ui/menu.h"
 #include "ui/power_events.h"
 #include "ui/tray_icon.h"
@@ -104,6 +106,16 @@ public:
     // Every device object of the four lists.
     std::vector<CZanithUSBDevice*> AllDevices() const;
 
+    // --- input capture ---
+    // The macro recorder: the current device's macro page shows its recording state, the capture
+    // starts in captureMode (4 append, 8 insert before, 16 insert after, 32 replace) and the selector
+    // and page are disabled; StopRecording undoes it and saves the macro (interrupted: the capture was
+    // lost, see CMacroControlUI::EndRecording). The macro page's buttons and menu items call them.
+    void StartRecording(int delayMode, int captureMode);
+    void StopRecording(bool interrupted = false);
+    // False while a recording runs: the device selector and the device page are disabled then.
+    bool EditingEnabled() const { return m_editingEnabled; }
+
     // The same-mode control: every open device takes the current device's light state in the common
     // light type of its mode, in its own mode numbering, and follows synchronised lighting. Nothing
     // happens for a mode without a common type.
@@ -165,15 +177,22 @@ private:
     // is over it.
     void OnKeyHover(TNotifyUI& msg);
     void OnDragSelectionEnd(TNotifyUI&) {}
-    void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
+    // A report of the capture (a registered hook message): to the key editor or the macro page of
+    // the current device, as its name says. False when nobody took it.
+    bool OnHookMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
+    // Message 1054: 1 starts key capture, 0 stops the capture.
+    void OnKeyCaptureMessage(WPARAM start);
+    // The capture's keyboard grab was taken away while mode ran.
+    void OnCaptureLost(int mode);
+    // The device whose page is shown is going away.
+    void OnShownDeviceLost();
+    // The key editor's text entry got (true) or lost the focus: message 1054 starts or stops capture.
+    void OnKeyEntryFocus(bool gained);
+    // Disables (recording) or enables the device selector, the function tabs and the profile panel,
+    // and clears or sets the editing-enabled flag.
+    void SetRecordingLock(bool recording);
     // A key captured for the key editor's text entry: the key editor of the current device takes it.
     void OnCapturedKey(const KbdHookRecord& record);
-    // The macro recorder: the current device's macro page shows its recording state, the capture
-    // starts in captureMode (4 append, 8 insert before, 16 insert after, 32 replace) and the selector
-    // and page are disabled; StopRecording undoes it and saves the macro (interrupted: the capture was
-    // lost, see CMacroControlUI::EndRecording).
-    void StartRecording(int delayMode, int captureMode);
-    void StopRecording(bool interrupted = false);
     // The macro page of the current device when it is a keyboard or a mouse, else null.
     CMacroControlUI* CurrentMacroPage() const;
     void OnSettingsMenu() {}
@@ -211,9 +230,11 @@ private:
     bool m_workersStopped = false;
     bool m_active = false;
     bool m_running = true;
-    bool m_editingEnabled = false;
+    bool m_editingEnabled = true;  // no recording runs
     bool m_displayChanged = false;
     int m_scale = 96;
     CColorSelectWnd* m_colourWnd = nullptr;  // open palette window
     CAboutWnd* m_aboutWnd = nullptr;         // open about window
+    CInputGrab m_inputGrab{*this};
+    CDeviceHook m_hook{m_inputGrab, m_inputGrab};  // declared after the grab: it stops the capture first
 };

@@ -174,9 +174,7 @@ void CMainWnd::HideDeviceItem(int index) {
     int other = -1;
     if (item->IsVisible() && item->IsSelected()) {
         CloseChildWindows();
-        if (m_editingEnabled) {
-            SendMessage(kWmKeyCapture, 0, 0);  // stop key capture and recording
-        }
+        OnShownDeviceLost();
         for (size_t i = 0; i < items.size(); ++i) {
             if (static_cast<int>(i) != index && items[i]->IsVisible()) {
                 other = static_cast<int>(i);

@@ -28,6 +28,7 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
     }
     if (msg == kWmDestroy) {
         DebugLine(L"退出测试");
+        m_hook.StopCapture();
         ShowWindow(false);
         StopWorkers();
         m_tray.Delete();
@@ -61,6 +62,9 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
             return 0;
         case WM_DEVICE_REMOVED:
             OnDeviceRemoved(static_cast<size_t>(wParam));
+            return 0;
+        case kWmKeyCapture:
+            OnKeyCaptureMessage(wParam);
             return 0;
         case kWmDeviceItem:
             OnDeviceItemMessage(wParam, lParam);
@@ -138,9 +142,7 @@ bool CMainWnd::OnRegisteredMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     }
     for (const wchar_t* name : kHookMessageNames) {
         if (msg == RegisterWindowMessage(name)) {
-            DebugLine(L"WM_HOOK_KEY_MSMACRO");
-            OnHookMessage(msg, wParam, lParam);
-            return true;
+            return OnHookMessage(msg, wParam, lParam);
         }
     }
     return false;

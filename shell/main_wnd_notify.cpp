@@ -85,6 +85,9 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         DebugLine(name);
     }
     const std::wstring& type = msg.sType;
+    if ((type == kNotifySetFocus || type == kNotifyKillFocus) && name == L"keyset_keyboard_text_edit") {
+        OnKeyEntryFocus(type == kNotifySetFocus);  // a killfocus goes on to the key editor as well
+    }
     if (type == kNotifyWindowInit) {
         OnWindowInit();
     } else if (type == kNotifyWindowSize) {

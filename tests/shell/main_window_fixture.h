@@ -36,10 +36,14 @@ protected:
         ASSERT_TRUE(m_server->Start());
         ASSERT_TRUE(SetupResources());
         m_store.CreateKey(AppRegistryKey());
-        m_window = std::make_unique<CMainWnd>(m_language, RegisterAppMessages());
+        m_window = MakeWindow();
         ASSERT_TRUE(m_window->Create(nullptr, kAppIdentity, UiSize{800, 572}));
         m_window->ShowWindow(true);
         ASSERT_TRUE(WaitFor([&] { return m_window->Initialised() && m_window->IsVisible(); }));
+    }
+    // The window under test; a test may watch it through a subclass.
+    virtual std::unique_ptr<CMainWnd> MakeWindow() {
+        return std::make_unique<CMainWnd>(m_language, RegisterAppMessages());
     }
     void TearDown() override {
         if (m_window && m_window->IsWindow()) {
