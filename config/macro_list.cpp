@@ -70,6 +70,12 @@ MacroRename CheckMacroRename(const std::vector<std::wstring>& names, size_t inde
     return HasName(names, name, index) ? MacroRename::Duplicate : MacroRename::Allowed;
 }
 
+bool AnyKeyPlays(const std::vector<KeyEntry>& keys, size_t index) {
+    return std::any_of(keys.begin(), keys.end(), [&](const KeyEntry& key) {
+        return IsMacroFunction(key.current) && key.current.data1 == index;
+    });
+}
+
 bool RenumberAfterRemoval(std::vector<KeyEntry>& keys, size_t removed) {
     bool changed = false;
     for (KeyEntry& key : keys) {

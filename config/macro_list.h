@@ -32,6 +32,9 @@ std::wstring NextMacroName(const std::vector<std::wstring>& names);
 enum class MacroRename { Allowed, Empty, Duplicate };
 MacroRename CheckMacroRename(const std::vector<std::wstring>& names, size_t index, const std::wstring& name);
 
+// True when a key plays macro index.
+bool AnyKeyPlays(const std::vector<KeyEntry>& keys, size_t index);
+
 // After macro `removed` left the list: keys playing it get their factory function, keys playing a
 // later macro play the same macro under its number one lower. True when any key changed.
 bool RenumberAfterRemoval(std::vector<KeyEntry>& keys, size_t removed);

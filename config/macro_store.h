@@ -59,6 +59,10 @@ private:
     CFileAccess* m_files;
 };
 
+// Reads a file offered for import (a path of the user's choice) into bytes, at most
+// kMaxMacroFileBytes of it; the reason when it cannot be read or is larger, else empty.
+std::string ReadMacroImport(const std::wstring& path, std::string& bytes);
+
 // After macro `removed` left the list: renumbers the keys of each profile file (RenumberAfterRemoval)
 // and rewrites the files whose keys changed. The number of files that could not be rewritten.
 int RenumberProfilesAfterRemoval(const std::vector<std::wstring>& profileFiles, size_t removed,

@@ -148,7 +148,6 @@ private:
     // Features of later work: the notifications they own reach these, which do nothing yet.
     void OnProfileCommand(TNotifyUI&) {}
     void OnKeyEditorCommand(TNotifyUI&) {}
-    void OnMacroCommand(TNotifyUI&) {}
     void OnShootCommand(TNotifyUI&) {}
     // Lighting panel notifications go to the current device; the same-mode control to every device.
     void OnLightingCommand(TNotifyUI& msg);
@@ -172,8 +171,20 @@ private:
     void StopRecording(bool interrupted = false);
     // The macro page of the current device when it is a keyboard or a mouse, else null.
     CMacroControlUI* CurrentMacroPage() const;
+    // The macro page's buttons, lists, edits and action menu (right click on the action list).
+    void OnMacroCommand(TNotifyUI& msg);
+    void OnMacroClick(CMacroControlUI& page, const std::wstring& name);
+    // Asks, then takes the selected macro out of the list and renumbers the keys of every profile of
+    // the device.
+    void DeleteSelectedMacro(CMacroControlUI& page);
+    void ImportMacro(CMacroControlUI& page);
+    void ExportMacro(CMacroControlUI& page);
+    // The device's macro names (captions) and key list follow a changed macro list.
+    void MacroListChanged();
+    // The items of the macro action menu: record before, after or in place of the selected action, or
+    // insert mouse button actions.
+    void OnMacroMenu(const std::wstring& name);
     void OnSettingsMenu() {}
-    void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}
     void LoadSoundLightingSettings() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}

@@ -3,9 +3,9 @@
 // its page is "keyboard_device_key_light".
 #include "config/keyboard_profiledata.h"
 #include "devices/keyboard/keyboard_effects.h"
-#include "devices/kind_device.h"
+#include "devices/macros/macro_device.h"
 
-class CZanithKeyboardDevice final : public CZanithKindDevice {
+class CZanithKeyboardDevice final : public CZanithMacroDevice {
 public:
     ~CZanithKeyboardDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }

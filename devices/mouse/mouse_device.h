@@ -16,10 +16,10 @@
 #include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
 #include "config/mouse_settings_block.h"
-#include "devices/kind_device.h"
+#include "devices/macros/macro_device.h"
 #include "devices/mouse/mouse_effects.h"
 
-class CZanithMouseDevice final : public CZanithKindDevice {
+class CZanithMouseDevice final : public CZanithMacroDevice {
 public:
     ~CZanithMouseDevice() override { Shutdown(); }
     std::wstring GetClass() const override { return L"ZanithMouseDevice"; }
@@ -32,10 +32,8 @@ public:
     // and the profile is saved. A failed read changes nothing.
     void RefreshFromDevice() override;
     int LoadProfiles() override;
-    // The lighting lists, and the macro names of the macro list file ("macro.config" in the profile
-    // folder).
+    // The lighting lists, and the macro names of the macro list file.
     void LoadDefaults() override;
-    const std::vector<std::wstring>& MacroNames() const { return m_macroNames; }
     // Keys that play a macro the macro list no longer has get their factory function back; when any
     // did, the key list is saved and the summary list shown again.
     void ShowExtra() override;
@@ -100,6 +98,9 @@ public:
 
 protected:
     std::unique_ptr<CBasicProfiledata> MakeProfile() const override { return std::make_unique<CMouseProfiledata>(); }
+    // The buttons the last table read found.
+    std::vector<size_t> MacroKeyPositions() const override;
+    bool AsksReceiverEachStep() const override { return true; }
     void OnPageNotify(TNotifyUI& msg) override;
     void OnDeviceUsage(uint32_t usage) override;
 
@@ -130,7 +131,6 @@ private:
     // The light bytes (1-8) of the mirror.
     void MirrorLight(const LightInfoRecord& light);
 
-    std::vector<std::wstring> m_macroNames;
     StateMirror m_mirror{};        // UI thread
     StateMirror m_mirrorBefore{};  // UI thread
     uint16_t m_screenWidth = kDefaultScreenWidth;

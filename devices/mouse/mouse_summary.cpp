@@ -1,14 +1,10 @@
 // The mouse's summary list of button functions and the macro names it needs.
-#include "config/json_file.h"
-#include "config/macro_list.h"
 #include "devices/mouse/mouse_device.h"
 #include "devices/mouse/mouse_key_captions.h"
 #include "ui/label.h"
 #include "ui/list.h"
 
 namespace {
-constexpr wchar_t kMacroListFile[] = L"macro.config";
-
 CLabelUI* SummaryLabel(int width) {
     auto* label = new CLabelUI;
     if (width > 0) {
@@ -39,22 +35,25 @@ void SetRow(CListContainerElementUI& row, const std::wstring& label, const std::
 }  // namespace
 
 void CZanithMouseDevice::LoadDefaults() {
-    CZanithKindDevice::LoadDefaults();
-    m_macroNames = MacroNamesOf(LoadJsonFile(ProfileFolder() + kMacroListFile));
+    CZanithMacroDevice::LoadDefaults();
+    ReloadMacroNames();
 }
 
 void CZanithMouseDevice::ShowExtra() {
     LoadDefaults();
-    CMouseProfiledata* profile = MouseProfile();
-    if (profile == nullptr) {
-        return;
-    }
-    std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
-    if (ResetMissingMacros(keys, m_macroNames.size())) {
-        profile->WriteKeyAssignments(keys);
-        SaveProfile();
+    if (DropMissingMacros()) {
         ShowKeySummary();
     }
+}
+
+std::vector<size_t> CZanithMouseDevice::MacroKeyPositions() const {
+    std::vector<size_t> positions;
+    for (size_t control = 0; control < kMouseControlCount; ++control) {
+        if (m_keyPositions[control] != kAbsentPosition) {
+            positions.push_back(control);
+        }
+    }
+    return positions;
 }
 
 std::wstring CZanithMouseDevice::TextOfKey(const std::wstring& key) {

@@ -2,6 +2,7 @@
 // before anything is built.
 #include <gtest/gtest.h>
 
+#include "config/macro_captions.h"
 #include "config/macro_image.h"
 #include "config/macro_recorder.h"
 
@@ -68,5 +69,35 @@ TEST(MacroImage, CapacityLimits) {
         if (!image.bytes.empty()) {
             EXPECT_EQ(image.bytes[2] | image.bytes[3] << 8, static_cast<int>(c.length));
         }
+    }
+}
+
+TEST(MacroCaptions, ASampleOfEachEventType) {
+    struct Case {
+        MacroEvent event;
+        std::wstring key;
+        std::wstring suffix;
+        bool keyboard;
+    };
+    const Case cases[] = {
+        {{kMacroKey, 0x04, true, 0}, L"keyboard_key_A", L"", true},
+        {{kMacroKey, 0x58, false, 0}, L"keyboard_key_Num Enter", L"", true},
+        {{kMacroKey, 0x00, false, 0}, L"", L"", true},
+        {{kMacroKey, 0xF0, false, 0}, L"", L"", true},
+        {{kMacroModifier, 0x10, true, 0}, L"keyboard_key_RCtrl", L"", true},
+        {{kMacroModifier, 0x03, true, 0}, L"", L"", true},  // two bits name no row
+        {{kMacroMouseButton, 16, true, 0}, L"mouse_key_forward", L"", false},
+        {{kMacroMouseButton, 3, true, 0}, L"", L"", false},
+        {{kMacroMoveX, 25, true, 0}, L"mouse_move_to_left_text", L" 25", false},
+        {{kMacroMoveX, 0, false, 0}, L"mouse_move_to_right_text", L" 0", false},
+        {{kMacroMoveY, 255, true, 0}, L"mouse_move_to_up_text", L" 255", false},
+        {{kMacroMoveY, 7, false, 0}, L"mouse_move_to_down_text", L" 7", false},
+        {{2, 1, true, 0}, L"", L"", false},
+    };
+    for (const Case& c : cases) {
+        const MacroCaption caption = MacroEventCaption(c.event);
+        EXPECT_EQ(caption.key, c.key) << int(c.event.type) << "/" << int(c.event.button);
+        EXPECT_EQ(caption.suffix, c.suffix);
+        EXPECT_EQ(caption.keyboard, c.keyboard);
     }
 }
