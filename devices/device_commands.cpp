@@ -7,6 +7,7 @@
 #include "devices/command_text.h"
 #include "devices/light_commands.h"
 #include "devices/effect_commands.h"
+#include "devices/macro_commands.h"
 #include "devices/mouse_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
@@ -120,6 +121,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsEffectCommand(args)) {
         RunEffectCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsMacroCommand(args)) {
+        RunMacroCommand(provider, args, std::move(done));
         return;
     }
     Request request;
