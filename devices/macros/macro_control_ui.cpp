@@ -44,6 +44,7 @@ CLabelUI* MakeLabel(int width) {
     }
     label->SetAttribute(L"font", L"8");
     label->SetAttribute(L"textpadding", L"8,0,4,0");
+    label->SetMouseEnabled(false);  // a click selects the row
     return label;
 }
 
@@ -309,6 +310,9 @@ void CMacroControlUI::SetRecordingControls(bool recording) {
 }
 
 void CMacroControlUI::BeginRecording(int delayMode) {
+    if (SelectedMacroIndex() < 0) {
+        AddMacro();  // what is recorded needs a macro to be saved in
+    }
     TakeDelays();
     m_recorder.Begin(delayMode, delayMode == kDelayFixed ? FixedTime() : 0, GetTickCount64());
     m_recording = true;
@@ -342,7 +346,7 @@ void CMacroControlUI::TakeStep(const CMacroRecorder::Step& step, int selected) {
 }
 
 void CMacroControlUI::OnKeyEvent(uint32_t message, const KbdHookRecord& record, MacroPlacement placement) {
-    if (!m_recording) {
+    if (!m_recording || m_shownMacro < 0) {
         return;
     }
     int selected = SelectedRow();
@@ -361,7 +365,7 @@ bool CMacroControlUI::OnStopButton(const MouseHookRecord& record) const {
 }
 
 void CMacroControlUI::OnMouseEvent(uint32_t message, const MouseHookRecord& record, MacroPlacement placement) {
-    if (!m_recording) {
+    if (!m_recording || m_shownMacro < 0) {
         return;
     }
     int selected = SelectedRow();
@@ -467,7 +471,6 @@ bool CMacroControlUI::ExportMacro(const std::wstring& path) {
     if (index < 0) {
         return false;
     }
-    SaveMacro();
     const std::optional<std::string> bytes = Store().FileBytes(static_cast<size_t>(index));
     return bytes && DiskFiles().Replace(path, *bytes);
 }

@@ -48,7 +48,9 @@ public:
     void SaveMacro();
 
     // A recording starts with a delay mode (1 record time, 2 fixed time, 3 no delay): the page notes
-    // the time and the fixed delay and shows its recording state; EndRecording shows the idle state.
+    // the time and the fixed delay and shows its recording state (adding a macro to record into when
+    // none is selected; with 50 and none selected, events are ignored); EndRecording shows the idle
+    // state.
     // interrupted: the capture was lost (focus went to another program, the screen locked), so the
     // presses of this recording whose release never came are dropped before the macro is saved.
     void BeginRecording(int delayMode);
@@ -75,8 +77,8 @@ public:
     // Adds a macro whose file is a copy of the file at path, after checking it; the new name, or the
     // reason nothing was written.
     CMacroStore::Imported ImportMacro(const std::wstring& path);
-    // Copies the selected macro's file to path byte for byte; false when there is none or the copy
-    // failed.
+    // Copies the selected macro's file to path byte for byte (as last saved); false when there is none
+    // or the copy failed.
     bool ExportMacro(const std::wstring& path);
 
     // The rows as the page holds them (delays as their edits show them).

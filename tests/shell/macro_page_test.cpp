@@ -26,7 +26,7 @@ protected:
         m_window->ShowDeviceItem(m_window->ItemOfOptionRow(kMouseRow), true, true);
         m_mouse = dynamic_cast<CZanithMouseDevice*>(m_window->CurrentDevice());
         CUiPerson(*m_window).Click(L"macro_Op_tab");
-        return m_window->CurrentMacroPage();
+        return m_mouse != nullptr ? m_mouse->MacroPage() : nullptr;
     }
     // Answers every message box with the button given and remembers its text keys.
     void AnswerBoxes(bool confirm) {
@@ -128,8 +128,9 @@ TEST_F(MacroPageTest, RowsAreMovedInsertedAndDeleted) {
     ASSERT_TRUE(person.Click(L"macro_btn_uptop"));
     ASSERT_TRUE(person.Click(L"macro_btn_down"));
     ASSERT_TRUE(person.Click(L"macro_btn_delete"));  // the row moved to 1
+    SleepMs(700);  // a click soon after the last one would be a double click
     ASSERT_TRUE(person.PickListItem(L"macro_action_list", 0));
-    ASSERT_TRUE(person.TypeInto(L"mouse_x_left_edit", L"300"));  // low 8 bits: 44
+    ASSERT_TRUE(person.TypeInto(L"mouse_x_left_edit", L"300"));
     ASSERT_TRUE(person.Click(L"macro_inset_moveleftkey_btn"));
     Menu(L"forward_click");
     EXPECT_EQ(Captions(*page), (std::vector<std::wstring>{L"LCtrl|Press|0", L"Move left 44|Press|0",
@@ -147,8 +148,8 @@ TEST_F(MacroPageTest, RowsAreMovedInsertedAndDeleted) {
 TEST_F(MacroPageTest, AnInterruptedRecordingKeepsNoHalfPress) {
     CMacroControlUI* page = Open();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(CUiPerson(*m_window).Click(L"macro_btn_name_add"));
-    page->BeginRecording(kDelayNone);
+    page->BeginRecording(kDelayNone);  // no macro yet: one is made to record into
+    EXPECT_EQ(page->MacroNames(), std::vector<std::wstring>{L"macro_1"});
     page->OnKeyEvent(kWmKeyDown, KbdHookRecord{0x41, 0x1E}, MacroPlacement::Append);
     page->OnKeyEvent(kWmKeyUp, KbdHookRecord{0x41, 0x1E}, MacroPlacement::Append);
     page->OnKeyEvent(kWmKeyDown, KbdHookRecord{0x42, 0x30}, MacroPlacement::Append);
@@ -167,7 +168,7 @@ TEST_F(MacroPageTest, RenameAndDeleteAskAndRefuse) {
     AnswerBoxes(true);
     ASSERT_TRUE(person.TypeInto(L"macro_edit_macroname", L"MACRO_1"));
     ASSERT_TRUE(person.Click(L"macro_btn_name_edit"));
-    ASSERT_TRUE(person.TypeInto(L"macro_edit_macroname", L""));
+    page->FindSubControl(L"macro_edit_macroname")->SetText(L"");
     ASSERT_TRUE(person.Click(L"macro_btn_name_edit"));
     EXPECT_EQ(m_asked, (std::vector<std::wstring>{L"message_text_5", L"IsEmpty"}));
     ASSERT_TRUE(person.TypeInto(L"macro_edit_macroname", L"Reload"));
