@@ -92,7 +92,7 @@ CommandOutput Delete(CZanithMacroDevice& device, CMacroStore& store, size_t inde
     }
     const int failed = RenumberProfilesAfterRemoval(files, index);
     device.LoadProfiles();
-    device.ReloadMacroNames();
+    device.ReloadMacros();
     if (failed > 0) {
         return Failure("the macro is deleted, but " + std::to_string(failed) +
                        " profile file(s) could not be rewritten; their keys may play the wrong macro");
@@ -134,7 +134,7 @@ void RunMacroCommand(IDeviceProvider& provider, const std::vector<std::string>& 
     }
     if (action == "import") {
         CommandOutput output = Import(store, args[3]);
-        device->ReloadMacroNames();
+        device->ReloadMacros();
         done(output);
         return;
     }

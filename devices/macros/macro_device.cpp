@@ -29,6 +29,13 @@ void CZanithMacroDevice::ReloadMacroNames() {
     m_macroNames = CMacroStore(ProfileFolder()).Names();
 }
 
+void CZanithMacroDevice::ReloadMacros() {
+    ReloadMacroNames();
+    if (CMacroControlUI* page = MacroPage()) {
+        page->LoadMacroList();
+    }
+}
+
 bool CZanithMacroDevice::DropMissingMacros() {
     ReloadMacroNames();
     if (!HasProfile()) {

@@ -23,6 +23,8 @@ public:
 
     // The macro names of "macro.config" in the profile folder, read again.
     void ReloadMacroNames();
+    // The names and the macro page's list after the list changed elsewhere (px300ctl).
+    void ReloadMacros();
     const std::vector<std::wstring>& MacroNames() const { return m_macroNames; }
     // Keys of the current profile that play a macro the list does not have get their factory function
     // back, and the profile is saved; true when any key changed. Reads the names first.

@@ -12,6 +12,7 @@
 #include "shell/msg_wnd.h"
 #include "ui/file_dialog.h"
 #include "ui/list.h"
+#include "ui/menu.h"
 #include "ui/modal_hook.h"
 
 namespace {
@@ -47,10 +48,6 @@ protected:
                                row->GetItemAt(2)->GetText());
         }
         return captions;
-    }
-    void Menu(const wchar_t* item) {
-        MenuCmdUI command{item, L"", L"", false};
-        m_window->SendMessage(kWmMenuClick, 0, reinterpret_cast<LPARAM>(&command));
     }
     // A / LCtrl pressed and released, the left button clicked, with fixed delays.
     static void Record(CMacroControlUI& page, MacroPlacement placement) {
@@ -132,7 +129,10 @@ TEST_F(MacroPageTest, RowsAreMovedInsertedAndDeleted) {
     ASSERT_TRUE(person.PickListItem(L"macro_action_list", 0));
     ASSERT_TRUE(person.TypeInto(L"mouse_x_left_edit", L"300"));
     ASSERT_TRUE(person.Click(L"macro_inset_moveleftkey_btn"));
-    Menu(L"forward_click");
+    CMenuWnd menu;  // the action menu, its item as a person picks it
+    ASSERT_TRUE(menu.Open(m_window.get(), L"XML/Menus/macro_action_menu.xml", {100, 100}, kMenuAlignLeft));
+    ASSERT_TRUE(CUiPerson::PickMenuItem(menu, L"forward_click"));
+    CUiApplication::DoEvents(50);
     EXPECT_EQ(Captions(*page), (std::vector<std::wstring>{L"LCtrl|Press|0", L"Move left 44|Press|0",
                                                           L"Forward|Press|0", L"Forward|Release|0", L"A|Press|0",
                                                           L"A|Release|0", L"LCtrl|Release|0",
@@ -227,4 +227,35 @@ TEST_F(MacroPageTest, ImportAndExportGoThroughTheFileDialog) {
     in << std::ifstream(good).rdbuf();
     out << std::ifstream(m_data.Str() + "/out.mac").rdbuf();
     EXPECT_EQ(out.str(), in.str());
+}
+
+TEST(MacroPageTexts, EveryTextKeyOfThePageAndItsMenuIsInBothLanguages) {
+    const auto read = [](const char* name) {
+        std::stringstream text;
+        text << std::ifstream(std::string(PX300_SOURCE_DIR "/skin/") + name).rdbuf();
+        return text.str();
+    };
+    const std::string languages[] = {read("lan_en.xml"), read("lan_cn.xml")};
+    for (const char* layout : {"XML/CustomControlXML/MacroControl.xml", "XML/Menus/macro_action_menu.xml"}) {
+        const std::string xml = read(layout);
+        ASSERT_FALSE(xml.empty()) << layout;
+        for (size_t at = xml.find(" text=\""); at != std::string::npos; at = xml.find(" text=\"", at + 1)) {
+            const size_t start = at + 7;
+            const std::string key = xml.substr(start, xml.find('"', start) - start);
+            if (key.find_first_not_of("0123456789") == std::string::npos) {
+                continue;  // an edit's number, no text key
+            }
+            for (const std::string& language : languages) {
+                EXPECT_NE(language.find("key=\"" + key + "\""), std::string::npos) << key << " of " << layout;
+            }
+        }
+    }
+    for (const char* key : {"message_text_2", "message_text_4", "message_text_5", "message_text_7", "message_text_16",
+                            "IsEmpty", "macro_action_down_text", "macro_action_up_text", "mouse_move_to_left_text",
+                            "mouse_move_to_right_text", "mouse_move_to_up_text", "mouse_move_to_down_text",
+                            "message_macro_import_failed", "message_macro_full", "message_macro_export_failed"}) {
+        for (const std::string& language : languages) {
+            EXPECT_NE(language.find("key=\"" + std::string(key) + "\""), std::string::npos) << key;
+        }
+    }
 }
