@@ -29,6 +29,8 @@ public:
     // Keys of the current profile that play a macro the list does not have get their factory function
     // back, and the profile is saved; true when any key changed. Reads the names first.
     bool DropMissingMacros();
+    // After a profile is shown: DropMissingMacros.
+    void ShowExtra() override { DropMissingMacros(); }
 
     // The macros the current profile's keys play, by first use over the positions the device has;
     // empty without "macro.config".

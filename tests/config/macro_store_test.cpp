@@ -49,6 +49,20 @@ TEST(MacroStore, NewMacrosTakeTheFirstFreeNumber) {
     }
 }
 
+TEST(MacroStore, DelaysReadFromFilesStayWithinSixteenBits) {
+    struct Case {
+        const char* delay;
+        uint16_t ms;
+    };
+    // A delay past 65535 waits the longest the device can, never its low 16 bits (70000 would be 4464).
+    const Case cases[] = {{"", 0}, {"x", 0}, {"20", 20}, {"20ms", 20}, {"65535", 65535}, {"65536", 65535},
+                          {"70000", 65535}, {"99999999999999999999", 65535}, {"-5", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseMacroDelay(c.delay), c.ms) << c.delay;
+    }
+    EXPECT_EQ(MacroEventOf(ParseJsonText(R"({"Action": "down", "Delay": 70000})")).delay, 0);  // not text
+}
+
 TEST(MacroStore, AddsUpToFiftyMacros) {
     CTempFolder folder;
     CMacroStore store(folder.Path(""));

@@ -102,11 +102,15 @@ TEST_F(MacroPageTest, MacrosAreAddedRecordedAndShown) {
     EXPECT_EQ(saved[1], (MacroEvent{kMacroKey, 0x04, true, 65535}));
     EXPECT_EQ(saved[0], (MacroEvent{kMacroModifier, 0x01, true, 65535}));
 
-    // Another macro and back: each shows its own rows.
+    // Another macro and back: each shows its own rows, and a delay typed before is kept.
+    auto* actions = FindSubControlAs<CListUI>(page, L"macro_action_list");
+    static_cast<CContainerUI*>(actions->GetItemAt(0))->GetItemAt(2)->SetText(L"123");
     ASSERT_TRUE(person.PickListItem(L"macro_name_list", 0));
     EXPECT_TRUE(Captions(*page).empty());
+    SleepMs(700);  // no double click
     ASSERT_TRUE(person.PickListItem(L"macro_name_list", 1));
-    EXPECT_EQ(Captions(*page).size(), 6u);
+    ASSERT_EQ(Captions(*page).size(), 6u);
+    EXPECT_EQ(Captions(*page)[0], L"LCtrl|Press|123");
 
     if (const char* kept = std::getenv("PX300_SHOTS_DIR")) {
         EXPECT_TRUE(m_window->SaveSnapshot((std::filesystem::path(kept) / "macro_page.png").wstring()));
