@@ -418,33 +418,40 @@ void CMacroControlUI::InsertMouseAction(MacroMouseAction action, uint8_t button)
 bool CMacroControlUI::RowCommand(const std::wstring& button) {
     const int selected = SelectedRow();
     const int last = static_cast<int>(m_rows.size()) - 1;
-    TakeDelays();
-    int target = selected;
-    if (button == L"macro_btn_deleteall") {
-        m_rows.clear();
-        target = -1;
-    } else if (selected < 0) {
-        return button == L"macro_btn_up" || button == L"macro_btn_down" || button == L"macro_btn_uptop" ||
-               button == L"macro_btn_downbottom" || button == L"macro_btn_delete";
-    } else if (button == L"macro_btn_up" && selected > 0) {
-        std::swap(m_rows[selected], m_rows[selected - 1]);
-        target = selected - 1;
-    } else if (button == L"macro_btn_down" && selected < last) {
-        std::swap(m_rows[selected], m_rows[selected + 1]);
-        target = selected + 1;
+    // Where the selected row moves to.
+    int target = -1;
+    if (button == L"macro_btn_up") {
+        target = std::max(selected - 1, 0);
+    } else if (button == L"macro_btn_down") {
+        target = std::min(selected + 1, last);
     } else if (button == L"macro_btn_uptop") {
-        std::rotate(m_rows.begin(), m_rows.begin() + selected, m_rows.begin() + selected + 1);
         target = 0;
     } else if (button == L"macro_btn_downbottom") {
-        std::rotate(m_rows.begin() + selected, m_rows.begin() + selected + 1, m_rows.end());
         target = last;
-    } else if (button == L"macro_btn_delete") {
-        m_rows.erase(m_rows.begin() + selected);
-        target = std::min(selected, last - 1);
-    } else if (button != L"macro_btn_up" && button != L"macro_btn_down") {
+    } else if (button != L"macro_btn_delete" && button != L"macro_btn_deleteall") {
         return false;
     }
-    ShowRows(target);
+    TakeDelays();
+    CListUI* list = ActionList();
+    if (button == L"macro_btn_deleteall") {
+        m_rows.clear();
+        ShowRows(-1);
+    } else if (selected < 0 || list == nullptr) {
+        return true;
+    } else if (button == L"macro_btn_delete") {
+        m_rows.erase(m_rows.begin() + selected);
+        list->RemoveAt(selected);
+        SelectRow(std::min(selected, last - 1));
+    } else {
+        // The row's controls move with it; every other row stays as it is.
+        const MacroEvent event = m_rows[static_cast<size_t>(selected)];
+        m_rows.erase(m_rows.begin() + selected);
+        m_rows.insert(m_rows.begin() + target, event);
+        CControlUI* row = list->GetItemAt(selected);
+        list->Remove(row, true);
+        list->AddAt(row, target);
+        SelectRow(target);
+    }
     SaveMacro();
     return true;
 }
