@@ -32,6 +32,12 @@ public:
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     }
+
+    bool Remove(const std::wstring& path) override {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(path), error);
+        return !error;
+    }
 };
 }  // namespace
 
@@ -47,5 +53,10 @@ std::string CMemoryFiles::Read(const std::wstring& path) {
 
 bool CMemoryFiles::Replace(const std::wstring& path, std::string_view bytes) {
     m_files[path].assign(bytes);
+    return true;
+}
+
+bool CMemoryFiles::Remove(const std::wstring& path) {
+    m_files.erase(path);
     return true;
 }

@@ -16,6 +16,8 @@ public:
     virtual bool Replace(const std::wstring& path, std::string_view bytes) = 0;
     // Creates the folder that `path` names a file in, when missing.
     virtual void CreateFolderOf(const std::wstring& path) = 0;
+    // Removes the file; true when it is gone (also when it was never there).
+    virtual bool Remove(const std::wstring& path) = 0;
 };
 
 // The real files (readjsonFile and ReplaceFileContents).
@@ -28,6 +30,7 @@ public:
     bool HoldsUnreadable(const std::wstring&) override { return false; }
     bool Replace(const std::wstring& path, std::string_view bytes) override;
     void CreateFolderOf(const std::wstring&) override {}
+    bool Remove(const std::wstring& path) override;
 
 private:
     std::map<std::wstring, std::string> m_files;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <random>
 
 std::string MakeTimeStampName(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -59,4 +60,28 @@ bool SplitIndexedName(std::wstring_view name, std::wstring& prefix, int32_t& num
 bool IsPlainFileStem(std::wstring_view name) {
     return !name.empty() && name != L"." && name != L".." &&
            name.find_first_of(std::wstring_view(L"/\\\0", 3)) == std::wstring_view::npos;
+}
+
+bool IsVisibleFileStem(std::wstring_view name) {
+    return IsPlainFileStem(name) && name.front() != L'.' && name.find(L"..") == std::wstring_view::npos;
+}
+
+std::wstring NewGuidText() {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring text;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) {
+            text += L'-';
+        }
+        int value = nibble(device);
+        if (i == 12) {
+            value = 4;
+        } else if (i == 16) {
+            value = 8 | (value & 3);
+        }
+        text += kDigits[value];
+    }
+    return text;
 }

@@ -23,3 +23,12 @@ bool SplitIndexedName(std::wstring_view name, std::wstring& prefix, int32_t& num
 // True when a name taken from a file may be used as a file name stem in its folder: not empty,
 // no '/', '\\' or NUL, and not "." or "..".
 bool IsPlainFileStem(std::wstring_view name);
+
+// True when a name taken from a file may name a file of its folder that the user sees: a plain file
+// stem that neither starts with '.' nor holds "..", so it reaches no file outside the folder and no
+// hidden one.
+bool IsVisibleFileStem(std::wstring_view name);
+
+// A fresh random (version 4) UUID as text, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx": the identity and
+// file stem of a new user effect or macro.
+std::wstring NewGuidText();

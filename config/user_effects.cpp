@@ -19,7 +19,7 @@ std::vector<UserEffectEntry> ReadUserEffects(const Json::Value& config, int inde
 }
 
 bool IsEffectGuid(std::wstring_view guid) {
-    return IsPlainFileStem(guid) && guid.front() != L'.' && guid.find(L"..") == std::wstring_view::npos;
+    return IsVisibleFileStem(guid);
 }
 
 std::wstring EffectStepFile(const std::wstring& folder, std::wstring_view guid) {

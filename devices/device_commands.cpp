@@ -8,6 +8,7 @@
 #include "devices/light_commands.h"
 #include "devices/effect_commands.h"
 #include "devices/keys/key_commands.h"
+#include "devices/macro_commands.h"
 #include "devices/mouse_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
@@ -125,6 +126,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsEffectCommand(args)) {
         RunEffectCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsMacroCommand(args)) {
+        RunMacroCommand(provider, args, std::move(done));
         return;
     }
     Request request;

@@ -1,7 +1,6 @@
 #include "devices/effect_commands.h"
 
 #include <filesystem>
-#include <random>
 
 #include <json/value.h>
 
@@ -20,27 +19,6 @@ CommandOutput Failure(const std::string& problem) {
 
 CommandOutput Usage(const std::string& problem) {
     return UsageError(problem, kEffectUsage);
-}
-
-// A random (version 4) UUID as text: "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
-std::wstring NewGuid() {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-    std::wstring text;
-    for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) {
-            text += L'-';
-        }
-        int value = nibble(device);
-        if (i == 12) {
-            value = 4;
-        } else if (i == 16) {
-            value = 8 | (value & 3);
-        }
-        text += kDigits[value];
-    }
-    return text;
 }
 
 // Where one kind's user effects live.
@@ -83,7 +61,7 @@ CommandOutput Import(const EffectFiles& files, const std::string& path) {
     if (!config) {
         return Failure("cannot read " + WideToUtf8(files.config));
     }
-    const std::wstring guid = NewGuid();
+    const std::wstring guid = NewGuidText();
     const std::wstring stepFile = EffectStepFile(files.folder, guid);
     if (!AddUserEffect(*config, files.list, name, guid)) {
         return Failure("the device's light list is out of range");

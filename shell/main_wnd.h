@@ -162,7 +162,6 @@ private:
     // The key editor's combos, edits and buttons and the "key_N" buttons of the current device's key
     // page (one of them opens a key, the save button writes macros, key table and profile).
     void OnKeyEditorCommand(TNotifyUI& msg);
-    void OnMacroCommand(TNotifyUI&) {}
     void OnShootCommand(TNotifyUI&) {}
     // Lighting panel notifications go to the current device; the same-mode control to every device.
     void OnLightingCommand(TNotifyUI& msg);
@@ -195,8 +194,20 @@ private:
     void OnCapturedKey(const KbdHookRecord& record);
     // The macro page of the current device when it is a keyboard or a mouse, else null.
     CMacroControlUI* CurrentMacroPage() const;
+    // The macro page's buttons, lists, edits and action menu (right click on the action list).
+    void OnMacroCommand(TNotifyUI& msg);
+    void OnMacroClick(CMacroControlUI& page, const std::wstring& name);
+    // Asks, then takes the selected macro out of the list and renumbers the keys of every profile of
+    // the device.
+    void DeleteSelectedMacro(CMacroControlUI& page);
+    void ImportMacro(CMacroControlUI& page);
+    void ExportMacro(CMacroControlUI& page);
+    // The device's macro names (captions) and key list follow a changed macro list.
+    void MacroListChanged();
+    // The items of the macro action menu: record before, after or in place of the selected action, or
+    // insert mouse button actions.
+    void OnMacroMenu(const std::wstring& name);
     void OnSettingsMenu() {}
-    void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}
     void LoadSoundLightingSettings() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}

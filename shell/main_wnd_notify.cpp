@@ -130,6 +130,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         }
     } else if (type == L"click_select_end") {
         OnDragSelectionEnd(msg);
+    } else if (type == kNotifyMenu && Prefixed(name, {L"macro_"})) {
+        OnMacroCommand(msg);
     }
 }
 

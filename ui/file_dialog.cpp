@@ -45,8 +45,8 @@ std::optional<std::wstring> ShowOpenFileDialog(CWindowUI* owner, const FileDialo
         return Responder()(request);
     }
     QFileDialog dialog(owner != nullptr ? owner->GetHostWidget() : nullptr);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(ToQString(request.defaultExtension));
     QStringList filters;
     for (const std::wstring& f : FileDialogNameFilters(request.filter)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The file-open dialog. Filters are given in the "description|pattern|description|pattern||" form
+// The file-open and file-save dialog. Filters are given in the "description|pattern|description|pattern||" form
 // the callers use; the dialog is modal to its owner. UI thread only.
 #include <functional>
 #include <optional>
@@ -13,6 +13,7 @@ struct FileDialogRequest {
     std::wstring defaultExtension;  // added to a typed name without one ("png")
     std::wstring fileName;          // the name proposed (a pattern such as "*.png" proposes none)
     std::wstring filter;
+    bool save = false;              // a file to write (it need not exist; an existing one is replaced)
 };
 
 // The chosen file's full path, or nullopt when the person cancels.

@@ -22,10 +22,6 @@ void CKeyAssignment::TakeDeviceTable(std::vector<uint8_t> image) {
     m_map = BuildKeyPositionMap(m_kind, m_table);
 }
 
-std::vector<uint8_t> CKeyAssignment::UsedMacros(const std::vector<KeyEntry>& keys, size_t macroCount) const {
-    return CollectUsedMacros(keys, MappedKeyPositions(m_map, m_kind, keys.size()), macroCount);
-}
-
 std::vector<uint8_t> CKeyAssignment::ImageFor(const std::vector<KeyEntry>& keys, size_t macroCount) const {
     return BuildKeyTableImage(m_table, keys, m_map, m_kind, macroCount);
 }

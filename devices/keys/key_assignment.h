@@ -28,8 +28,8 @@ public:
     void TakeDeviceTable(std::vector<uint8_t> image);
     const std::vector<uint8_t>& DeviceTable() const { return m_table; }
     const KeyPositionMap& Map() const { return m_map; }
-    // The macros the mapped keys play, in the device's order (the macro image's slots).
-    std::vector<uint8_t> UsedMacros(const std::vector<KeyEntry>& keys, size_t macroCount) const;
+    // The positions whose functions go to the device, ascending (the order that numbers the macros).
+    std::vector<size_t> MappedPositions() const { return MappedKeyPositions(m_map, m_kind, m_map.size()); }
     // The table the device receives for keys.
     std::vector<uint8_t> ImageFor(const std::vector<KeyEntry>& keys, size_t macroCount) const;
     // How the last key table write ended (LINK_OK or the failing step's code; LINK_NOT_READY before

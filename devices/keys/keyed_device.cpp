@@ -1,30 +1,19 @@
 #include "devices/keys/keyed_device.h"
 
-#include "config/json_file.h"
-#include "config/macro_list.h"
 #include "platform/debug.h"
 
-namespace {
-constexpr wchar_t kMacroListFile[] = L"macro.config";
-}  // namespace
-
-void CZanithKeyedDevice::ReloadMacroNames() {
-    m_keys.SetMacroNames(MacroNamesOf(LoadJsonFile(ProfileFolder() + kMacroListFile)));
-}
-
 void CZanithKeyedDevice::LoadDefaults() {
-    CZanithKindDevice::LoadDefaults();
+    CZanithMacroDevice::LoadDefaults();
     ReloadMacroNames();
 }
 
 void CZanithKeyedDevice::ShowSettings() {
-    CZanithKindDevice::ShowSettings();
+    CZanithMacroDevice::ShowSettings();
     m_keys.UpdateKeyCaptions();
 }
 
-std::vector<uint8_t> CZanithKeyedDevice::CollectMacros() {
-    ReloadMacroNames();
-    return m_keys.UsedMacros(m_keys.Keys(), MacroNames().size());
+std::vector<size_t> CZanithKeyedDevice::MacroKeyPositions() const {
+    return m_keys.MappedPositions();
 }
 
 int CZanithKeyedDevice::StoreKeyTable(int bank, const std::vector<KeyEntry>& keys) {
@@ -49,6 +38,6 @@ int CZanithKeyedDevice::StoreOwnKeyTable(int bank) {
 }
 
 void CZanithKeyedDevice::SelectKey(int index) {
-    CZanithKindDevice::SelectKey(index);
+    CZanithMacroDevice::SelectKey(index);
     m_keys.SelectKey(index);
 }

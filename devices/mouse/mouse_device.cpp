@@ -4,28 +4,15 @@
 #include <iterator>
 #include <random>
 
+#include "devices/link_sequence.h"
 #include "platform/debug.h"
 
 namespace {
-// The mouse's command sequence. Through the receiver every command is preceded by the question whether
-// the mouse is there; an absent mouse, like any failed command, ends the sequence at that step and the
-// commands after it are not sent.
-class CMouseSequence {
+// The mouse's command sequence: through the receiver every command first asks whether the mouse is
+// there.
+class CMouseSequence : public CLinkSequence {
 public:
-    explicit CMouseSequence(CCommandLink& link) : m_link(link) {}
-
-    template <class Command>
-    bool operator()(Command command) {
-        if (m_result == LINK_OK) {
-            m_result = m_link.QueryReceiverLink() ? command() : LINK_DEVICE_ABSENT;
-        }
-        return m_result == LINK_OK;
-    }
-    int Result() const { return m_result; }
-
-private:
-    CCommandLink& m_link;
-    int m_result = LINK_OK;
+    explicit CMouseSequence(CCommandLink& link) : CLinkSequence(link, true) {}
 };
 
 bool IsStageIndex(int index) {

@@ -96,6 +96,8 @@ public:
 
 protected:
     std::unique_ptr<CBasicProfiledata> MakeProfile() const override { return std::make_unique<CMouseProfiledata>(); }
+    // The buttons the last table read found.
+    bool AsksReceiverEachStep() const override { return true; }
     void OnPageNotify(TNotifyUI& msg) override;
     void OnDeviceUsage(uint32_t usage) override;
 

@@ -1,6 +1,5 @@
 // The mouse's summary list of button functions and the macro names it needs.
 #include "config/key_captions.h"
-#include "config/macro_list.h"
 #include "devices/mouse/mouse_device.h"
 #include "ui/label.h"
 #include "ui/list.h"
@@ -37,14 +36,7 @@ void SetRow(CListContainerElementUI& row, const std::wstring& label, const std::
 
 void CZanithMouseDevice::ShowExtra() {
     LoadDefaults();
-    CMouseProfiledata* profile = MouseProfile();
-    if (profile == nullptr) {
-        return;
-    }
-    std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
-    if (ResetMissingMacros(keys, MacroNames().size())) {
-        profile->WriteKeyAssignments(keys);
-        SaveProfile();
+    if (DropMissingMacros()) {
         ShowKeySummary();
         Keys().UpdateKeyCaptions();
     }

@@ -20,6 +20,7 @@ public:
     bool HoldsUnreadable(const std::wstring& path) override { return DiskFiles().HoldsUnreadable(path); }
     bool Replace(const std::wstring& path, std::string_view bytes) override { return DiskFiles().Replace(path, bytes); }
     void CreateFolderOf(const std::wstring& path) override { DiskFiles().CreateFolderOf(path); }
+    bool Remove(const std::wstring& path) override { return DiskFiles().Remove(path); }
 
     std::vector<std::wstring> reads;
 };

@@ -11,6 +11,8 @@
 #include "devices/device_factory.h"
 #include "devices/direct_host.h"
 #include "devices/keys/key_assignment.h"
+#include "config/macro_image.h"
+#include "config/macro_store.h"
 #include "devices/mouse/mouse_device.h"
 #include "link/hid_path.h"
 #include "platform/text.h"
@@ -353,6 +355,50 @@ TEST_F(MouseOnVirtual, ButtonTableCarriesTheProfilesFunctions) {
     }
 }
 
+namespace {
+// Macros 0-2 in the mouse's profile folder with 2, 1 and 3 events; keys 1 and 3 play macros 2 and 0.
+void PlayMacros(CZanithMouseDevice& mouse, const std::vector<std::vector<MacroEvent>>& macros,
+                const std::vector<std::pair<size_t, KeyFunction>>& keys) {
+    CMacroStore store(mouse.ProfileFolder());
+    for (size_t i = 0; i < macros.size(); ++i) {
+        ASSERT_EQ(store.Add(), i);
+        ASSERT_TRUE(store.SaveEvents(i, macros[i]));
+    }
+    std::vector<KeyEntry> list = mouse.Profile().ReadKeyAssignments();
+    for (const auto& [position, function] : keys) {
+        ASSERT_LT(position, list.size());
+        list[position].current = function;
+    }
+    mouse.Profile().WriteKeyAssignments(list);
+    mouse.SaveProfile();
+}
+
+const std::vector<std::vector<MacroEvent>> kThreeMacros = {
+    {{kMacroKey, 0x04, true, 20}, {kMacroKey, 0x04, false, 20}},
+    {{kMacroMouseButton, 1, true, 0}},
+    {{kMacroModifier, 0x01, true, 5}, {kMacroMoveX, 30, true, 6}, {kMacroModifier, 0x01, false, 0}}};
+}  // namespace
+
+TEST_F(MouseOnVirtual, TheMacrosTheButtonsPlayAreWrittenInButtonOrder) {
+    for (const bool receiver : {false, true}) {
+        SCOPED_TRACE(receiver ? "receiver" : "cable");
+        Serve();
+        auto mouse = Open(receiver);
+        std::filesystem::remove(WideToUtf8(mouse->ProfileFolder()) + "macro.config");  // the cable's round
+        PlayMacros(*mouse, kThreeMacros, {{1, {1, 0x70, 2, 0}}, {3, {3, 0x71, 0, 5}}, {4, {4, 0x70, 2, 1}}});
+        EXPECT_EQ(mouse->CollectMacros(), (std::vector<uint8_t>{2, 0}));
+        ASSERT_EQ(mouse->WriteMacros(), 0);
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        EXPECT_EQ(mouse->LastMacroWrite(), LINK_OK);
+        const MacroImage implied = BuildMacroImage({kThreeMacros[2], kThreeMacros[0]}, 32);
+        const std::vector<uint8_t> memory = Memory("macro");
+        ASSERT_GE(memory.size(), implied.bytes.size());
+        EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + implied.bytes.size()), implied.bytes);
+        mouse->Shutdown();
+        m_server.reset();
+    }
+}
+
 TEST_F(MouseOnVirtual, AnAbsentMouseGetsNoButtonTable) {
     Serve();
     auto mouse = Open(true);
@@ -382,4 +428,28 @@ TEST_F(MouseOnVirtual, TheButtonTableTransferIsAlwaysEnded) {
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
         EXPECT_EQ(written, wanted) << "bank " << bank;
     }
+}
+
+TEST_F(MouseOnVirtual, MacrosThatDoNotFitAreNotSent) {
+    Serve();
+    auto mouse = Open(false);
+    // 4096 bytes of macro memory: 16 + 6 + 4 * 1100 = 4422 bytes is 326 too many, about 82 events.
+    PlayMacros(*mouse, {std::vector<MacroEvent>(1100, {kMacroKey, 0x04, true, 1})}, {{2, {2, 0x70, 0, 0}}});
+    const std::vector<uint8_t> before = Memory("macro");
+    const size_t sent = SentCommandIds(m_log).size();
+    EXPECT_EQ(mouse->WriteMacros(), 82);
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(Memory("macro"), before);
+    const std::vector<int> commands = SentCommandIds(m_log);
+    EXPECT_EQ(std::count(commands.begin() + static_cast<std::ptrdiff_t>(sent), commands.end(), 21), 0);
+}
+
+TEST_F(MouseOnVirtual, WithoutAMacroListNothingIsWritten) {
+    Serve();
+    auto mouse = Open(false);
+    const size_t sent = SentCommandIds(m_log).size();
+    EXPECT_EQ(mouse->WriteMacros(), 0);
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(SentCommandIds(m_log).size(), sent);
+    EXPECT_EQ(mouse->LastMacroWrite(), LINK_NOT_READY);
 }

@@ -1,0 +1,53 @@
+#include "config/macro_image.h"
+
+#include <climits>
+
+namespace {
+constexpr size_t kSlotBytes = 2;    // the block offset
+constexpr size_t kBlockHeader = 4;  // event count, reserved
+constexpr size_t kEventBytes = 4;
+constexpr uint8_t kPressBit = 0x80;
+
+void Put16(std::vector<uint8_t>& image, size_t offset, size_t value) {
+    image[offset] = static_cast<uint8_t>(value & 0xFF);
+    image[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+}  // namespace
+
+size_t MacroImageLength(const std::vector<std::vector<MacroEvent>>& slots) {
+    size_t length = kMacroImageHeader;
+    for (const std::vector<MacroEvent>& events : slots) {
+        length += kSlotBytes + kBlockHeader + kEventBytes * events.size();
+    }
+    return length;
+}
+
+MacroImage BuildMacroImage(const std::vector<std::vector<MacroEvent>>& slots, uint8_t capacityUnits) {
+    const size_t length = MacroImageLength(slots);
+    const size_t capacity = kMacroCapacityUnit * capacityUnits;  // at most 32640, so every field fits 16 bits
+    if (length > capacity) {
+        const size_t over = (length - capacity) / kEventBytes + 1;
+        return {over > INT_MAX ? INT_MAX : static_cast<int>(over), {}};
+    }
+    MacroImage image;
+    std::vector<uint8_t>& bytes = image.bytes;
+    bytes.assign(length, 0);
+    bytes[0] = 0xAA;
+    bytes[1] = 0x55;
+    Put16(bytes, 2, length);
+    Put16(bytes, 4, slots.size());
+    size_t block = kMacroImageHeader + kSlotBytes * slots.size();
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        Put16(bytes, kMacroImageHeader + kSlotBytes * slot, block);
+        Put16(bytes, block, slots[slot].size());
+        size_t at = block + kBlockHeader;
+        for (const MacroEvent& event : slots[slot]) {
+            Put16(bytes, at, event.delay);
+            bytes[at + 2] = static_cast<uint8_t>((event.type & 0x7F) | (event.down ? kPressBit : 0));
+            bytes[at + 3] = event.button;
+            at += kEventBytes;
+        }
+        block = at;
+    }
+    return image;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The macro image a keyboard or mouse keeps its macros in (all 16-bit values little-endian): magic
+// AA 55, total length, macro count, 10 reserved bytes, one block offset per slot, then per slot its
+// block: event count, 2 reserved bytes, 4 bytes per event (delay, type with bit 7 set for a press,
+// button). Pure; callable from any thread.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "config/macro_events.h"
+
+constexpr size_t kMacroImageHeader = 16;
+constexpr size_t kMacroCapacityUnit = 128;  // the information block gives the capacity in these units
+
+// The image length of these slots: 16 + 6 per macro + 4 per event.
+size_t MacroImageLength(const std::vector<std::vector<MacroEvent>>& slots);
+
+struct MacroImage {
+    // 0: bytes is the image. n > 0: the image exceeds the capacity by about n - 1 events; bytes is
+    // empty and nothing may be sent.
+    int tooLarge = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// The image of the macros in slot order, checked against a capacity of capacityUnits * 128 bytes
+// before anything is built.
+MacroImage BuildMacroImage(const std::vector<std::vector<MacroEvent>>& slots, uint8_t capacityUnits);

@@ -1,0 +1,117 @@
+#include "devices/macros/macro_device.h"
+
+#include "config/macro_image.h"
+#include "config/macro_store.h"
+#include "devices/link_sequence.h"
+#include "devices/macros/macro_control_ui.h"
+#include "platform/debug.h"
+
+namespace {
+constexpr size_t kKeyboardMacroPositions = 126;
+constexpr size_t kInfoMacroUnits = 6;
+// A reply takes at most 1000 ms on the cable and 5000 ms through the receiver.
+constexpr int kInfoWaitMs = 6000;
+}  // namespace
+
+void CZanithMacroDevice::BindDeviceLayout() {
+    CZanithKindDevice::BindDeviceLayout();
+    if (CMacroControlUI* page = MacroPage()) {
+        page->SetProfileFolder(ProfileFolder());
+        page->LoadMacroList();
+    }
+}
+
+CMacroControlUI* CZanithMacroDevice::MacroPage() const {
+    return FindSubControlAs<CMacroControlUI>(const_cast<CZanithMacroDevice*>(this), L"MacroControlItem");
+}
+
+void CZanithMacroDevice::ReloadMacroNames() {
+    m_macroNames = CMacroStore(ProfileFolder()).Names();
+    OnMacroNamesChanged();
+}
+
+void CZanithMacroDevice::ReloadMacros() {
+    ReloadMacroNames();
+    if (CMacroControlUI* page = MacroPage()) {
+        page->LoadMacroList();
+    }
+}
+
+bool CZanithMacroDevice::DropMissingMacros() {
+    ReloadMacroNames();
+    if (!HasProfile()) {
+        return false;
+    }
+    std::vector<KeyEntry> keys = Profile().ReadKeyAssignments();
+    if (!ResetMissingMacros(keys, m_macroNames.size())) {
+        return false;
+    }
+    Profile().WriteKeyAssignments(keys);
+    SaveProfile();
+    return true;
+}
+
+std::vector<size_t> CZanithMacroDevice::MacroKeyPositions() const {
+    std::vector<size_t> positions(kKeyboardMacroPositions);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = i;
+    }
+    return positions;
+}
+
+std::vector<uint8_t> CZanithMacroDevice::CollectMacros() {
+    if (!HasProfile()) {
+        return {};
+    }
+    const size_t count = CMacroStore(ProfileFolder()).Entries().size();
+    return CollectUsedMacros(Profile().ReadKeyAssignments(), MacroKeyPositions(), count);
+}
+
+int CZanithMacroDevice::WriteMacros() {
+    CMacroStore store(ProfileFolder());
+    if (store.Entries().empty()) {
+        return 0;  // no list: no key plays a macro
+    }
+    const bool askReceiver = AsksReceiverEachStep();
+    if (Link().IsOpen()) {
+        PostExchange([this, askReceiver](CCommandLink& link) {
+            CLinkSequence run(link, askReceiver);
+            std::vector<uint8_t> info(kDeviceInfoSize, 0);
+            if (run([&] { return link.ReadDeviceInfo(info.data()); })) {
+                KeepInfoBlock(std::move(info));
+            }
+        });
+        if (!WaitIdle(kInfoWaitMs)) {
+            DebugLine(L"macros: the information block did not come in time; the last one counts");
+        }
+    }
+    std::vector<std::vector<MacroEvent>> slots;
+    for (uint8_t index : CollectMacros()) {
+        slots.push_back(store.Events(index));
+    }
+    const uint8_t units = InfoBlock()[kInfoMacroUnits];
+    MacroImage image = BuildMacroImage(slots, units);
+    if (image.tooLarge > 0) {
+        return slots.empty() ? 0 : image.tooLarge;  // a device without macro memory needs no empty image
+    }
+    if (!Link().IsOpen()) {
+        return 0;
+    }
+    PostExchange([this, askReceiver, image = std::move(image.bytes)](CCommandLink& link) {
+        // The information block may have come after the wait ended; the image must fit what it says.
+        if (image.size() > kMacroCapacityUnit * InfoBlock()[kInfoMacroUnits]) {
+            DebugLine(L"macros: the macro image does not fit the device's macro memory; nothing sent");
+            m_lastMacroWrite = LINK_WRITE_FAILED;
+            return;
+        }
+        CLinkSequence run(link, askReceiver);
+        run([&] { return link.BeginTransfer(); });
+        run([&] { return link.WriteMacroData(image.data(), static_cast<uint32_t>(image.size())); });
+        run([&] { return link.EndTransfer(); });
+        m_lastMacroWrite = run.Result();
+        if (run.Result() != LINK_OK) {
+            DebugLine(L"macros: writing the macro image failed: " + std::to_wstring(run.Result()));
+        }
+    });
+    return 0;
+}
