@@ -27,5 +27,6 @@ std::wstring ReadOrCreateCheckDate(const std::wstring& file, CFileAccess& files)
 bool WriteCheckDate(const std::wstring& file, const std::wstring& date, CFileAccess& files) {
     Json::Value root(Json::objectValue);
     root["updatelasttime"]["value"] = WideToUtf8(date);
+    files.CreateFolderOf(file);
     return WriteJsonFile(file, root, files) == 1;
 }

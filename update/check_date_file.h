@@ -13,5 +13,5 @@ std::wstring TodayDateText();
 // today's date and that is returned.
 std::wstring ReadOrCreateCheckDate(const std::wstring& file, CFileAccess& files = DiskFiles());
 
-// Writes the file with the date; false when it cannot be written.
+// Writes the file with the date (making its folder when missing); false when it cannot be written.
 bool WriteCheckDate(const std::wstring& file, const std::wstring& date, CFileAccess& files = DiskFiles());
