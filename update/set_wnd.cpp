@@ -16,6 +16,7 @@
 #include "ui/messages.h"
 #include "ui/notifications.h"
 #include "ui/progress.h"
+#include "ui/zoom_buttons.h"
 #include "update/check_date_file.h"
 #include "update/update_info_list_item.h"
 #include "update/update_service.h"
@@ -305,14 +306,6 @@ void CSetWnd::OnClick(const std::wstring& name) {
     if (name == L"closebtn" || name == L"laterbtn") {
         StopUpdateWorker();
         Close(0);
-    } else if (name == L"minbtn") {
-        Minimize();
-    } else if (name == L"maxbtn") {
-        Maximize();
-        ShowZoomButtons(true);
-    } else if (name == L"restorebtn") {
-        Restore();
-        ShowZoomButtons(false);
     } else if (name == L"set_in_update_wnd_btn") {
         Show(FindControl(L"update_tishi_layout"), false);
         ResizeClient(kWidth96 * m_scale / 96, kHeight96 * m_scale / 96);
@@ -322,12 +315,9 @@ void CSetWnd::OnClick(const std::wstring& name) {
         }
     } else if (name == L"update_OK_btn") {
         StartUpdate();
+    } else {
+        HandleZoomButton(*this, name);
     }
-}
-
-void CSetWnd::ShowZoomButtons(bool maximised) {
-    Show(FindControl(L"maxbtn"), !maximised);
-    Show(FindControl(L"restorebtn"), maximised);
 }
 
 bool CSetWnd::WorkInProgress() const {

@@ -92,7 +92,6 @@ private:
     void ShowRow(CUpdateInfoListItemUI& row, const UpdateInfo& answer);
     void StoreAnswer(UpdateInfo& answer);
     void ShowUpdateButton(bool show);
-    void ShowZoomButtons(bool maximised);
     bool WorkInProgress() const;
 
     SetWndSetup m_setup;

@@ -1,26 +1,13 @@
 #include "update/update_check.h"
 
-#include <cwctype>
-
 #include "platform/event.h"
+#include "platform/text.h"
 #include "update/check_date_file.h"
 #include "update/http_client.h"
 #include "update/update_reply.h"
 #include "update/update_service.h"
 
 namespace {
-bool SameWithoutCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(a[i]) != std::towupper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Stopped(const UpdateCheckSetup& setup) {
     return setup.stop != nullptr && setup.stop->IsSet();
 }
@@ -33,7 +20,7 @@ std::wstring ProvisionalVersionText(const UpdateProduct& product) {
 UpdateInfo ProvisionalAnswer(const UpdateProduct& product) {
     UpdateInfo answer;
     answer.status = UPDATE_CURRENT;
-    answer.name = SameWithoutCase(product.model, L"ALL") ? L"AP" : product.type2;
+    answer.name = EqualsNoCase(product.model, L"ALL") ? L"AP" : product.type2;
     answer.currentVersionText = ProvisionalVersionText(product);
     return answer;
 }
@@ -54,7 +41,7 @@ void RunUpdateCheck(const std::vector<UpdateProduct>& products, CHttpClient& cli
         if (Stopped(setup)) {
             return;
         }
-        if (SameWithoutCase(answer.name, noLinkServer)) {
+        if (EqualsNoCase(answer.name, noLinkServer)) {
             ++unreachable;
             answer.name.clear();
         }

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <charconv>
 #include <cstdio>
 
 #include "config/json_access.h"
@@ -35,19 +36,6 @@ std::wstring FieldText(const Json::Value& value) {
     }
     return JsonText(value);
 }
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 99;
-}
 }  // namespace
 
 std::wstring MakeAppKey(const UpdateProduct& p) {
@@ -73,19 +61,9 @@ std::wstring LocalVersionText(int32_t localVersion, bool hex) {
 }
 
 uint32_t ReadVersionNumber(std::string_view text, bool hex) {
-    const uint32_t base = hex ? 16 : 10;
-    uint64_t value = 0;
-    for (char c : text) {
-        const int digit = DigitValue(c);
-        if (digit >= static_cast<int>(base)) {
-            break;
-        }
-        value = value * base + static_cast<uint32_t>(digit);
-        if (value > 0xFFFFFFFFu) {
-            return 0xFFFFFFFFu;
-        }
-    }
-    return static_cast<uint32_t>(value);
+    uint32_t value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
+    return read.ec == std::errc::result_out_of_range ? 0xFFFFFFFFu : value;
 }
 
 UpdateInfo ParseUpdateReply(std::string_view reply, int received, int32_t localVersion, bool hex) {
