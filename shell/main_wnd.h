@@ -80,8 +80,8 @@ public:
     // Opens the settings and update window modal: centred on this window, or with its right edge 30
     // and its top 60 pixels (scaled) inside this window's. Nothing when one is open already.
     void OpenSetWnd(bool centred);
-    // One product per model-table row: item k's device firmware when its link is open, the
-    // installed application's version in the last row.
+    // One product per model-table row: the firmware of the connected device of the row's kind (its
+    // option row), the installed application's version in the last row.
     std::vector<UpdateProduct> BuildUpdateProducts() const;
 
     const CSlotList& Slots() const { return m_slots; }

@@ -71,10 +71,16 @@ std::optional<UiColor> CMainWnd::PickColour(UiColor current) {
 }
 
 std::vector<UpdateProduct> CMainWnd::BuildUpdateProducts() const {
-    std::vector<uint16_t> versions;
-    for (CDeviceOptionUI* item : Items()) {
-        CZanithUSBDevice* device = item->GetDevice();
-        versions.push_back(device != nullptr && device->Link().IsOpen() ? FirmwareVersionOf(device->InfoBlock()) : 0);
+    // Each product takes the firmware of the device of its own kind: the selector items are in the order
+    // the devices first arrived, which need not be the model table's.
+    std::vector<uint16_t> versions(kModelRowCount, 0);
+    const std::vector<CDeviceOptionUI*> items = Items();
+    for (size_t row = 0; row < versions.size(); ++row) {
+        const int index = ItemOfOptionRow(static_cast<int>(row));
+        CZanithUSBDevice* device = index >= 0 ? items[static_cast<size_t>(index)]->GetDevice() : nullptr;
+        if (device != nullptr && device->Link().IsOpen()) {
+            versions[row] = FirmwareVersionOf(device->InfoBlock());
+        }
     }
     return ::BuildUpdateProducts(versions, GetInstalledAppVersion(CRegistryStore()));
 }

@@ -298,6 +298,22 @@ TEST_F(SetWndTest, RowStatusesShowTheirTextProgressMarkAndColours) {
     EXPECT_EQ(RowText(row, L"update_progress_value"), L"42%");
 }
 
+TEST_F(SetWndTest, DownloadFileStaysInTheUpdateFolder) {
+    CSetWnd window(SetWndSetup{L"", L"", L"/tmp/UpdateData/", L"", HttpSettings{}});
+    ASSERT_TRUE(window.Prepare(nullptr));
+    for (const wchar_t* name : {L"MS", L"../../home/x", L"a\\b", L".."}) {
+        UpdateInfo answer;
+        answer.name = name;
+        window.AddUpdateItem(answer);
+    }
+    const std::wstring files[] = {L"/tmp/UpdateData/MS.exe", L"/tmp/UpdateData/.._.._home_x.exe",
+                                  L"/tmp/UpdateData/a_b.exe", L"/tmp/UpdateData/_.exe"};
+    ASSERT_EQ(window.RowCount(), std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(window.Answers()[i].localFile, files[i]);
+    }
+}
+
 TEST_F(SetWndTest, LayoutsHoldTheNamedControlsAndEveryTextKey) {
     CSetWnd window(SetWndSetup{});
     ASSERT_TRUE(window.Prepare(nullptr));

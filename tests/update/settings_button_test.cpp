@@ -1,5 +1,6 @@
 // The main window's settings button: it opens one settings window beside its right edge, checks the
-// connected keyboard and the application, and the up-to-date answer clears the button's update mark.
+// connected keyboard (by its kind, whatever its place among the selector items) and the application,
+// and the up-to-date answer clears the button's update mark.
 #include "config/json_file.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/update/test_https_server.h"
@@ -30,7 +31,9 @@ protected:
         const std::wstring file = Utf8ToWide(m_settings.Str()) + L"/" + kAppIdentity + L"/registry.json";
         DiskFiles().CreateFolderOf(file);
         ASSERT_EQ(WriteJsonFile(file, root), 1);
-        Start({"keyboard"});
+        // The headset arrives as the third selector item, where the model table has the mouse pad.
+        Start({"keyboard", "headset"});
+        ASSERT_TRUE(WaitFor([&] { return Shown(kHeadsetRow); }));
         // First contact has read the keyboard's information block, which carries its firmware version.
         ASSERT_TRUE(WaitFor([&] {
             return Device(kKeyboardRow) != nullptr && FirmwareVersionOf(Device(kKeyboardRow)->InfoBlock()) != 0;

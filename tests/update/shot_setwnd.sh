@@ -35,7 +35,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   sleep 6
   WID=$(xdotool search --name "^Plemix PX-300 Device\$" | head -n 1)
   eval $(xdotool getwindowgeometry --shell "$WID")
-  xdotool mousemove $((X + WIDTH - 92)) $((Y + 28)) click 1
+  xdotool mousemove $((X + WIDTH - 126)) $((Y + 28)) click 1
   sleep 4
   SET=$(xdotool search --name "^SetWnd\$" | head -n 1)
   eval $(xdotool getwindowgeometry --shell "$SET")
