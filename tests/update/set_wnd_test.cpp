@@ -7,6 +7,7 @@
 #include "config/json_access.h"
 #include "config/json_file.h"
 #include "platform/debug.h"
+#include "platform/tick.h"
 #include "shell/app_messages.h"
 #include "tests/shell/dialog_fixture.h"
 #include "tests/update/update_server_fixture.h"
@@ -54,6 +55,15 @@ protected:
         setenv("CURL_CA_BUNDLE", TestCertificatesOnce().authority.c_str(), 1);
         setenv("no_proxy", "127.0.0.1,localhost", 1);
         ASSERT_FALSE(TestCertificatesOnce().authority.empty());
+    }
+    // Waits up to ten seconds of real time: a check makes its requests on another thread.
+    template <class Condition>
+    static bool WaitFor(Condition done) {
+        for (int waited = 0; waited < 10000 && !done(); waited += 10) {
+            CUiApplication::DoEvents(10);
+            SleepMs(10);
+        }
+        return done();
     }
     std::unique_ptr<CTestHttpsServer> Serve(CTestHttpsServer::Handler handler) {
         const TestCertificates& certs = TestCertificatesOnce();
