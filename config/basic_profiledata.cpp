@@ -10,9 +10,9 @@
 #include "platform/debug.h"
 
 namespace {
-std::vector<KeyAssignmentEntry> ReadKeyList(const Json::Value& document) {
+std::vector<KeyEntry> ReadKeyList(const Json::Value& document) {
     const Json::Value& list = MemberOf(document, "KeyList");
-    std::vector<KeyAssignmentEntry> entries;
+    std::vector<KeyEntry> entries;
     if (!list.isArray()) {
         return entries;
     }
@@ -25,7 +25,7 @@ std::vector<KeyAssignmentEntry> ReadKeyList(const Json::Value& document) {
     return entries;
 }
 
-void WriteKeyList(Json::Value& document, const std::vector<KeyAssignmentEntry>& entries) {
+void WriteKeyList(Json::Value& document, const std::vector<KeyEntry>& entries) {
     Json::Value& list = ObjectMember(document, "KeyList");
     for (size_t i = 0; i < entries.size(); ++i) {
         ObjectMember(ArrayElement(list, static_cast<int64_t>(i)), "Assignment") =
@@ -158,22 +158,22 @@ std::vector<EffectStep> CBasicProfiledata::ReadEffectSteps(int list, int entry) 
     return m_effectSteps;
 }
 
-std::vector<KeyAssignmentEntry> CBasicProfiledata::ReadKeyAssignments() {
+std::vector<KeyEntry> CBasicProfiledata::ReadKeyAssignments() {
     m_keyAssignments = ReadKeyList(m_document);
     return m_keyAssignments;
 }
 
-void CBasicProfiledata::WriteKeyAssignments(const std::vector<KeyAssignmentEntry>& entries) {
+void CBasicProfiledata::WriteKeyAssignments(const std::vector<KeyEntry>& entries) {
     m_keyAssignments = entries;
     WriteKeyList(m_document, entries);
 }
 
-std::vector<KeyAssignmentEntry> CBasicProfiledata::ReadSecondaryKeyAssignments() {
+std::vector<KeyEntry> CBasicProfiledata::ReadSecondaryKeyAssignments() {
     m_secondaryKeyAssignments = ReadKeyList(m_secondary);
     return m_secondaryKeyAssignments;
 }
 
-void CBasicProfiledata::WriteSecondaryKeyAssignments(const std::vector<KeyAssignmentEntry>& entries) {
+void CBasicProfiledata::WriteSecondaryKeyAssignments(const std::vector<KeyEntry>& entries) {
     m_secondaryKeyAssignments = entries;
     WriteKeyList(m_secondary, entries);
 }

@@ -72,11 +72,11 @@ public:
     std::vector<EffectStep> ReadEffectSteps();
     // Whether the document has a "LightInfo" section (without one, a device keeps its light state).
     bool HasLightInfo() const;
-    std::vector<KeyAssignmentEntry> ReadKeyAssignments();  // "KeyList"; empty when missing
+    std::vector<KeyEntry> ReadKeyAssignments();  // "KeyList"; empty when missing
     // Sets "Assignment" of elements 0..n-1; "DefaultAssignment" and further elements stay.
-    void WriteKeyAssignments(const std::vector<KeyAssignmentEntry>& entries);
-    std::vector<KeyAssignmentEntry> ReadSecondaryKeyAssignments();
-    void WriteSecondaryKeyAssignments(const std::vector<KeyAssignmentEntry>& entries);
+    void WriteKeyAssignments(const std::vector<KeyEntry>& entries);
+    std::vector<KeyEntry> ReadSecondaryKeyAssignments();
+    void WriteSecondaryKeyAssignments(const std::vector<KeyEntry>& entries);
 
 protected:
     Json::Value& Document() { return m_document; }
@@ -95,8 +95,8 @@ private:
     std::wstring m_effectFolder;  // folder of the light configuration last loaded
     std::vector<EffectStep> m_effectSteps;
     Json::Value m_lightConfig;
-    std::vector<KeyAssignmentEntry> m_keyAssignments;
-    std::vector<KeyAssignmentEntry> m_secondaryKeyAssignments;
+    std::vector<KeyEntry> m_keyAssignments;
+    std::vector<KeyEntry> m_secondaryKeyAssignments;
     int32_t m_deviceIndex = 0;
     CFileAccess* m_files;
 };

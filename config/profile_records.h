@@ -48,24 +48,29 @@ struct LightZoneEntry {
     uint8_t present = 0;  // 1 unless the element is null
 };
 
-// One half of a key entry: the key position and the three bytes of its function.
-struct KeyAssignment {
-    uint16_t position = 0;
+// The function of one key: its code (the key position in the profile's key list, or a table row's
+// code) and the three bytes the device knows. Two functions are equal when the three bytes are.
+struct KeyFunction {
+    uint16_t code = 0;
     uint8_t type = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
+    uint8_t spare = 0;
+    bool operator==(const KeyFunction& other) const {
+        return type == other.type && data1 == other.data1 && data2 == other.data2;
+    }
 };
 
-// One element of "KeyList": the key's assignment and its factory assignment.
-struct KeyAssignmentEntry {
-    KeyAssignment current;  // "Assignment"
-    KeyAssignment factory;  // "DefaultAssignment", read only
+// One key position: its current function and its factory function (one element of "KeyList").
+struct KeyEntry {
+    KeyFunction current;  // "Assignment"
+    KeyFunction factory;  // "DefaultAssignment", read only
 };
 
 // The three bytes packed as one integer, type * 65536 + data1 * 256 + data2.
-int32_t PackAssignment(const KeyAssignment& assignment);
+int32_t PackAssignment(const KeyFunction& assignment);
 // The low three bytes of a packed integer; higher bits are dropped.
-KeyAssignment UnpackAssignment(uint16_t position, int32_t packed);
+KeyFunction UnpackAssignment(uint16_t position, int32_t packed);
 
 // One element of "DPIStages"."StageDPIs"; X and Y are sensor steps.
 struct DpiStage {

@@ -34,8 +34,14 @@ bool CDeviceSession::Open(int optionRow, std::string& problem) {
             problem = "cannot open " + WideToUtf8(connected.identity.path);
             return false;
         }
+        // The first reads finish before a command runs: their results are taken on the I/O worker
+        // here, and a command must start from what the device holds.
         m_device->ReadAllFromDevice();
         m_device->StopLightThread();  // nobody looks at the lights here
+        if (!m_device->WaitIdle(kFinishMs)) {
+            problem = "the device did not finish its first reads in time";
+            return false;
+        }
         return true;
     }
     if (problem.empty()) {

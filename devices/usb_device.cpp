@@ -16,8 +16,8 @@
 namespace {
 // A light-thread tick: the millisecond counter has to move on by more than 1 for a tick to count.
 constexpr uint64_t kLightTickMs = 2;
-// The light thread wakes at most once a frame (about 60 a second); the most steps one wake makes up.
-constexpr uint64_t kLightWakeMs = 16;
+// The light thread wakes at most once a frame; the most steps one wake makes up.
+constexpr uint64_t kLightWakeMs = kLightFrameMs;
 constexpr uint64_t kMaxStepsAtOnce = 64;
 // How long a device-sync thread waits before it reads again after its channel failed.
 constexpr int kSyncRetryMs = 1000;

@@ -58,6 +58,10 @@ enum FunctionTab : int {
 // Timer ids of the selector item that a device object starts.
 constexpr uint32_t kItemTimerRefresh = 1002;
 
+// A light frame's time: moving lights are rendered at most once in it, and a wired device's light
+// tick pushes them at that pace (about 60 frames a second).
+constexpr uint32_t kLightFrameMs = 16;
+
 class CZanithUSBDevice : public CHorizontalLayoutUI, public INotifyUI {
 public:
     CZanithUSBDevice();

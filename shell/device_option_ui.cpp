@@ -58,7 +58,7 @@ void CDeviceOptionUI::SetDevice(CZanithUSBDevice* device) {
         // From the thread that changed the lights: the timer change runs on the UI thread.
         device->SetLightWake([this, device] {
             if (IDeviceHost* host = device->Host()) {
-                host->PostToUi([this] { SetLightTimer(5); });
+                host->PostToUi([this] { SetLightTimer(kLightFrameMs); });
             }
         });
     }
@@ -218,7 +218,7 @@ void CDeviceOptionUI::OnLightTick() {
         m_lightGeneration = generation;
         m_lightChangedMs = now;
     }
-    uint32_t period = m_device->IsWireless() ? 500 : 5;
+    uint32_t period = m_device->IsWireless() ? 500 : kLightFrameMs;
     // Once the lights have stood still for a while the timer rests (the frame is repeated once a
     // second); their next change wakes it at once.
     if (now - m_lightChangedMs >= kLightRestAfterMs) {
@@ -288,7 +288,7 @@ void CDeviceOptionUI::ContactDevice() {
     m_device->ReadAllFromDevice();
     m_failures = 0;
     m_lightPeriod = 0;  // the timer starts anew
-    SetLightTimer(5);
+    SetLightTimer(kLightFrameMs);
     if (m_device->ReportsStatus() && m_device->Link().IsOpen()) {
         SetTimer(kItemTimerStatus, 50);
     }

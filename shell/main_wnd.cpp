@@ -1,7 +1,9 @@
 #include "shell/main_wnd.h"
 
 #include "devices/device_factory.h"
+#include "devices/keys/key_set_control_ui.h"
 #include "devices/light_control_ui.h"
+#include "devices/macros/macro_control_ui.h"
 #include "devices/usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
@@ -25,6 +27,8 @@ constexpr const wchar_t* kTrayImage = L"common/logo.svg";
 constexpr const wchar_t* kHostLightingOn = L"控制灯光";
 constexpr const wchar_t* kHostLightingOff = L"不控制灯光";
 constexpr const wchar_t* kLightPanelLayout = L"XML\\CustomControlXML\\LightControl.xml";
+constexpr const wchar_t* kKeyEditorLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
+constexpr const wchar_t* kMacroPageLayout = L"XML\\CustomControlXML\\MacroControl.xml";
 }  // namespace
 
 CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
@@ -56,6 +60,11 @@ void CMainWnd::InitWindow() {
     m_tray.Create(this, kTrayImage, kAppIdentity);
 }
 
+CControlUI* CMainWnd::BuildFrom(CContainerUI* control, const wchar_t* layout) {
+    CDialogBuilder::Create(layout, this, &PaintManager(), control);
+    return control;
+}
+
 CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     if (CControlUI* device = CreateDeviceControl(tag)) {
         return device;
@@ -67,11 +76,15 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     if (lower == L"deviceoption") {
         return new CDeviceOptionUI;
     }
+    // Every kind's page shares one lighting panel, one key editor and one macro page layout.
     if (lower == L"lightcontrol") {
-        // Every kind's page shares one panel layout.
-        auto* panel = new CLightControlUI;
-        CDialogBuilder::Create(kLightPanelLayout, this, &PaintManager(), panel);
-        return panel;
+        return BuildFrom(new CLightControlUI, kLightPanelLayout);
+    }
+    if (lower == L"keysetcontrol") {
+        return BuildFrom(new CKeySetControlUI, kKeyEditorLayout);
+    }
+    if (lower == L"macrocontrol") {
+        return BuildFrom(new CMacroControlUI, kMacroPageLayout);
     }
     return CControlFactory::Instance().CreateControl(tag);
 }

@@ -12,6 +12,7 @@
 
 #include "config/profile_records.h"
 #include "devices/device_host.h"
+#include "input/hook_records.h"
 #include "link/discovery.h"
 #include "link/slot_list.h"
 #include "platform/event.h"
@@ -27,6 +28,7 @@
 #include "update/update_types.h"
 
 class CAboutWnd;
+class CMacroControlUI;
 class CColorSelectWnd;
 class CSetWnd;
 class CZanithUSBDevice;
@@ -98,6 +100,9 @@ public:
     // Index of the first visible item (-1 when none) and the number of visible items.
     std::pair<int, int> FirstVisibleDevice() const;
     void SelectCurrentDevice();
+    // The function tabs the current device has (keys and macros on keyboards and mice, the system page
+    // on keyboards), and its page of the selected tab (the lighting tab when the selected one is gone).
+    void ShowFunctionTabs();
     void SelectPreviousDevice();
     void SelectNextDevice();
     void ShowDeviceItem(int index, bool visible, bool select);
@@ -119,6 +124,8 @@ public:
 
 private:
     void OnWindowInit();
+    // A page part built from its own layout file into control.
+    CControlUI* BuildFrom(CContainerUI* control, const wchar_t* layout);
     void OnClick(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
     void OnTrayIcon(LPARAM mouseMessage);
@@ -164,6 +171,16 @@ private:
     void OnKeyHover(TNotifyUI&) {}
     void OnDragSelectionEnd(TNotifyUI&) {}
     void OnHookMessage(uint32_t, WPARAM, LPARAM) {}
+    // A key captured for the key editor's text entry: the key editor of the current device takes it.
+    void OnCapturedKey(const KbdHookRecord& record);
+    // The macro recorder: the current device's macro page shows its recording state, the capture
+    // starts in captureMode (4 append, 8 insert before, 16 insert after, 32 replace) and the selector
+    // and page are disabled; StopRecording undoes it and saves the macro (interrupted: the capture was
+    // lost, see CMacroControlUI::EndRecording).
+    void StartRecording(int delayMode, int captureMode);
+    void StopRecording(bool interrupted = false);
+    // The macro page of the current device when it is a keyboard or a mouse, else null.
+    CMacroControlUI* CurrentMacroPage() const;
     void OnSettingsMenu() { OpenSetWnd(true); }
     void OnMacroMenu(const std::wstring&) {}
     void OnProfileSwitchTimer() {}

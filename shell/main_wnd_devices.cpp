@@ -80,6 +80,7 @@ void CMainWnd::SelectCurrentDevice() {
             power->SetVisible(item->GetPowerPage() >= 0);
             SelectPage(power, item->GetPowerPage());
         }
+        ShowFunctionTabs();
         return;
     }
 }

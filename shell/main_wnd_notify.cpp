@@ -218,3 +218,32 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         ToCurrentDevice(msg);
     }
 }
+
+void CMainWnd::ShowFunctionTabs() {
+    CZanithUSBDevice* device = CurrentDevice();
+    const bool keysAndMacros =
+        device != nullptr && (device->TypeCode() == DEVICE_KEYBOARD || device->TypeCode() == DEVICE_MOUSE);
+    int page = TAB_LIGHTING;
+    for (const auto& [tab, tabPage] : kFunctionTabs) {
+        auto* option = FindControl<COptionUI>(std::wstring(tab));
+        if (option == nullptr) {
+            continue;
+        }
+        if (tabPage == TAB_KEYS || tabPage == TAB_MACROS) {
+            option->SetVisible(keysAndMacros);
+        } else if (tabPage == TAB_SYSTEM) {
+            option->SetVisible(device != nullptr && device->TypeCode() == DEVICE_KEYBOARD);  // the mouse's are on its page
+        }
+        if (option->IsSelected() && option->IsVisible()) {
+            page = tabPage;
+        }
+    }
+    if (page == TAB_LIGHTING) {
+        if (auto* lighting = FindControl<COptionUI>(L"deng_Op_tab")) {
+            lighting->Selected(true, false);
+        }
+    }
+    if (device != nullptr) {
+        device->ShowFunctionPage(page);
+    }
+}

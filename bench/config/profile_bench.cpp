@@ -26,7 +26,7 @@ public:
         profile.LoadDocument(Path());
         profile.WriteLightInfo({1, 4, 2, 1, 1, 255, 0, 0});
         profile.WriteKeyboardSystem({1, 2, 0, 3, 0, 0});
-        std::vector<KeyAssignmentEntry> keys(kKeys);
+        std::vector<KeyEntry> keys(kKeys);
         for (int i = 0; i < kKeys; ++i) {
             keys[i].current = {static_cast<uint16_t>(i), 0x20, 0, static_cast<uint8_t>(4 + i % 100)};
         }

@@ -1,7 +1,11 @@
 #pragma once
 // CZanithKeyboardDevice ("ZanithKeyboardDevice"): the keyboard, on its cable or through its receiver;
 // its page is "keyboard_device_key_light".
+#include <atomic>
+#include <functional>
+
 #include "config/keyboard_profiledata.h"
+#include "config/keyboard_settings_block.h"
 #include "devices/keyboard/keyboard_effects.h"
 #include "devices/kind_device.h"
 
@@ -11,7 +15,42 @@ public:
     std::wstring GetClass() const override { return L"ZanithKeyboardDevice"; }
     bool IsReachable() override { return ReceiverReachable(); }
 
+    // --- the settings memory ---
+    // First contact, then the keyboard's settings are read back.
+    void ReadAllFromDevice() override;
+    // Reads the active on-board profile's transfer back (on the I/O worker); the light state and the
+    // flags the keyboard keeps follow it and the profile is saved. A failed read changes nothing.
+    void RefreshFromDevice() override;
+    // Writes the profile's light state and flags as the transfer of on-board profile 0 (BeginTransfer,
+    // WriteSettings, EndTransfer on the I/O worker). 1 when posted, 0 without a profile or open link.
+    int StoreSettings() override;
+    // A light state set here is newer than any read back still on its way.
+    void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) override;
+    // The result of the last settings write that ran (LINK_OK or the failing command's code).
+    int LastSettingsWrite() const { return m_lastWrite.load(); }
+    // --- the settings page (and px300ctl); each change is stored and the profile saved ---
+    // Also shows the key repeat, the flags and the polling rate.
+    void ShowSettings() override;
+    enum class Flag { Key6, W, WinLock };
+    // The flag is sent with the settings transfer.
+    void SetFlag(Flag flag, bool on);
+    // 0-3 (125, 250, 500, 1000 Hz); others are stored as 0. Sent with the settings transfer.
+    void SetPollingRate(int index);
+    // 0-3 (250, 500, 750, 1000 ms; others as 0) and the repeat rate: kept on the host only.
+    void SetRepeatDelay(int index);
+    void SetRepeatRate(int rate);
+    // The repeat rate and delay of the factory profile.
+    void ResetRepeat();
+    KeyboardSystemSettings SystemSettings();
+
+    // What the keyboard last reported: its on-board profile and settings byte 17.
+    uint8_t OnBoardProfile() const { return m_onBoardProfile.load(); }
+    uint8_t SettingsByte17() const { return m_byte17.load(); }
+
 protected:
+    void OnPageNotify(TNotifyUI& msg) override;
+    // 1026 refreshes like 1025; 0x10xx and 0x11xx report the on-board profile (and byte 17).
+    void OnDeviceUsage(uint32_t usage) override;
     std::unique_ptr<CBasicProfiledata> MakeProfile() const override {
         return std::make_unique<CKeyboardProfiledata>();
     }
@@ -22,5 +61,17 @@ protected:
     }
 
 private:
+    CKeyboardProfiledata* KeyboardProfile();
+    // Changes the held settings, saves the profile and, when send, writes the settings transfer.
+    void ChangeSystem(const std::function<void(KeyboardSystemSettings&)>& change, bool send);
+    void ShowSystemSettings();
+    // A transfer read back (UI thread): the light state and flags where the keyboard holds others,
+    // unless they were changed here after the read was asked for (localChanges then).
+    void TakeReadBack(uint8_t onBoardProfile, const KeyboardTransfer& transfer, uint64_t localChanges);
+
     KeyboardEffectState m_keyboardEffects;  // the light thread's
+    std::atomic<int> m_lastWrite{0};
+    uint64_t m_localChanges = 0;  // UI thread: light states set and settings written here
+    std::atomic<uint8_t> m_onBoardProfile{0};
+    std::atomic<uint8_t> m_byte17{0};
 };

@@ -39,7 +39,7 @@ KeyCaption Lookup(const Named (&table)[N], uint8_t data1) {
 }
 }  // namespace
 
-KeyCaption MouseKeyCaption(const KeyAssignment& function, const std::vector<std::wstring>& macroNames) {
+KeyCaption MouseKeyCaption(const KeyFunction& function, const std::vector<std::wstring>& macroNames) {
     const bool highBit = (function.data2 & 0x80) != 0;
     switch (function.type) {
     case 0x10:

@@ -13,4 +13,4 @@ struct KeyCaption {
 
 // Empty text for a function the list cannot name here (a keyboard key, named by the key editor's
 // tables), for an unknown one and for a macro past the end of the list.
-KeyCaption MouseKeyCaption(const KeyAssignment& function, const std::vector<std::wstring>& macroNames);
+KeyCaption MouseKeyCaption(const KeyFunction& function, const std::vector<std::wstring>& macroNames);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/mouse/mouse_device.h"
+#include "devices/page_names.h"
 #include "platform/text.h"
 #include "ui/edit.h"
 #include "ui/notifications.h"
@@ -38,28 +39,10 @@ const PointerControl* PointerControlNamed(std::wstring_view name) {
     return nullptr;
 }
 
-std::wstring Named(std::wstring_view prefix, int index) {
-    return std::wstring(prefix) + std::to_wstring(index);
-}
-
 UiColor StageColour(const DpiStage& stage) {
     return 0xFF000000u | static_cast<uint32_t>(stage.red) << 16 | static_cast<uint32_t>(stage.green) << 8 | stage.blue;
 }
 
-// The number after prefix in name; -1 when name has another start or no number follows.
-int IndexAfter(std::wstring_view name, std::wstring_view prefix) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 2) {
-        return -1;
-    }
-    int index = 0;
-    for (const wchar_t c : name.substr(prefix.size())) {
-        if (c < L'0' || c > L'9') {
-            return -1;
-        }
-        index = index * 10 + (c - L'0');
-    }
-    return index;
-}
 }  // namespace
 
 void CZanithMouseDevice::ShowStageRows() {

@@ -49,7 +49,7 @@ void CZanithMouseDevice::ShowExtra() {
     if (profile == nullptr) {
         return;
     }
-    std::vector<KeyAssignmentEntry> keys = profile->ReadKeyAssignments();
+    std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
     if (ResetMissingMacros(keys, m_macroNames.size())) {
         profile->WriteKeyAssignments(keys);
         SaveProfile();
@@ -76,9 +76,9 @@ void CZanithMouseDevice::ShowKeySummary() {
     const auto text = [this](const KeyCaption& caption) {
         return caption.languageKey && !caption.text.empty() ? TextOfKey(caption.text) : caption.text;
     };
-    const std::vector<KeyAssignmentEntry> keys = profile->ReadKeyAssignments();
+    const std::vector<KeyEntry> keys = profile->ReadKeyAssignments();
     int row = 0;
-    for (const KeyAssignmentEntry& key : keys) {
+    for (const KeyEntry& key : keys) {
         SetRow(*SummaryRow(*list, row++), text(MouseKeyCaption(key.factory, m_macroNames)),
                text(MouseKeyCaption(key.current, m_macroNames)));
     }

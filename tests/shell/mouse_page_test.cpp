@@ -187,7 +187,7 @@ TEST_F(MousePageTest, TheSummaryListNamesEachButtonsFunctionAndKeysLoseMissingMa
     std::ofstream(WideToUtf8(mouse->ProfileFolder() + L"macro.config"))
         << R"({"MacroInfo": [{"MacroName": "Reload"}, {"MacroName": "Burst"}]})";
     auto& profile = static_cast<CMouseProfiledata&>(mouse->Profile());
-    std::vector<KeyAssignmentEntry> keys = profile.ReadKeyAssignments();
+    std::vector<KeyEntry> keys = profile.ReadKeyAssignments();
     ASSERT_GE(keys.size(), 3u);
     keys[1].current = {1, 0x70, 1, 0};  // Burst
     keys[2].current = {2, 0x71, 3, 4};  // a fourth macro, which the list does not have
@@ -213,7 +213,7 @@ TEST_F(MousePageTest, TheSummaryListNamesEachButtonsFunctionAndKeysLoseMissingMa
     // The saved key list holds the factory function; the macro the list has stays.
     CMouseProfiledata saved;
     saved.LoadDocument(profile.GetProfilePath());
-    const std::vector<KeyAssignmentEntry> kept = saved.ReadKeyAssignments();
+    const std::vector<KeyEntry> kept = saved.ReadKeyAssignments();
     EXPECT_EQ(kept[2].current.type, 0x10);
     EXPECT_EQ(kept[1].current.type, 0x70);
 }

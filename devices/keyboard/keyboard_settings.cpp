@@ -1,0 +1,124 @@
+// The keyboard's settings memory: the transfer of on-board profile 0 written from the profile, and
+// the active profile's transfer read back.
+#include <cstring>
+
+#include "devices/device_host.h"
+#include "devices/keyboard/keyboard_device.h"
+#include "link/command_link.h"
+#include "platform/debug.h"
+
+CKeyboardProfiledata* CZanithKeyboardDevice::KeyboardProfile() {
+    return HasProfile() ? static_cast<CKeyboardProfiledata*>(&Profile()) : nullptr;
+}
+
+void CZanithKeyboardDevice::ReadAllFromDevice() {
+    CZanithKindDevice::ReadAllFromDevice();
+    RefreshFromDevice();  // runs on the I/O worker after first contact
+}
+
+void CZanithKeyboardDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {
+    ++m_localChanges;
+    CZanithKindDevice::SetLightSettings(effect, colour, extra1, extra2);
+}
+
+int CZanithKeyboardDevice::StoreSettings() {
+    ++m_localChanges;
+    CKeyboardProfiledata* profile = KeyboardProfile();
+    if (profile == nullptr || !Link().IsOpen()) {
+        return 0;
+    }
+    if (LightModes().empty()) {
+        LoadDefaults();
+    }
+    const KeyboardTransfer transfer =
+        EncodeKeyboardTransfer(CurrentLightParams(), profile->ReadKeyboardSystem(), 0, LightModes());
+    PostExchange([this, transfer](CCommandLink& link) {
+        CCommandSequence run;
+        int result = run([&] { return link.BeginTransfer(); });
+        if (result == LINK_OK) {
+            result = run([&] {
+                return link.WriteSettings(transfer.data(), kKeyboardTransferSize, KeyboardTransferAddress(0));
+            });
+        }
+        const int end = run([&] { return link.EndTransfer(); });
+        m_lastWrite = result != LINK_OK ? result : end;
+        if (m_lastWrite != LINK_OK) {
+            DebugLine(L"keyboard: writing the settings failed: " + std::to_wstring(m_lastWrite.load()));
+        }
+    });
+    return 1;
+}
+
+void CZanithKeyboardDevice::RefreshFromDevice() {
+    PostExchange([this, asked = m_localChanges](CCommandLink& link) {
+        CCommandSequence run;
+        uint8_t profile = 0;
+        KeyboardTransfer transfer{};
+        int result = run([&] { return link.ReadSettings(&profile, 1, 0); });
+        if (result == LINK_OK) {
+            result = run([&] {
+                return link.ReadSettings(transfer.data(), kKeyboardTransferSize, KeyboardTransferAddress(profile));
+            });
+        }
+        if (result != LINK_OK) {
+            DebugLine(L"keyboard: reading the settings failed: " + std::to_wstring(result));
+            return;
+        }
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this, profile, transfer, asked] { TakeReadBack(profile, transfer, asked); });
+        }
+    });
+}
+
+void CZanithKeyboardDevice::TakeReadBack(uint8_t onBoardProfile, const KeyboardTransfer& transfer,
+                                         uint64_t localChanges) {
+    m_onBoardProfile = onBoardProfile;
+    CKeyboardProfiledata* profile = KeyboardProfile();
+    if (profile == nullptr || localChanges != m_localChanges) {
+        return;
+    }
+    if (LightModes().empty()) {
+        LoadDefaults();
+    }
+    const LightInfoRecord before = CurrentLightParams();
+    const KeyboardReading reading = DecodeKeyboardTransfer(transfer, before, LightModes());
+    KeyboardSystemSettings system = profile->ReadKeyboardSystem();
+    const bool flagsChanged =
+        system.key6Flag != reading.key6Flag || system.wFlag != reading.wFlag || system.winFlag != reading.winFlag;
+    // A keyboard that holds what the profile says leaves the profile file and the effect alone.
+    if (std::memcmp(&reading.light, &before, sizeof before) == 0 && !flagsChanged) {
+        return;
+    }
+    system.key6Flag = reading.key6Flag;
+    system.wFlag = reading.wFlag;
+    system.winFlag = reading.winFlag;
+    profile->WriteKeyboardSystem(system);
+    uint32_t words[4];
+    LightWordsOf(reading.light, words);
+    SetLightSettings(words[0], words[1], words[2], words[3]);
+    SaveProfile();
+    ShowSettings();
+}
+
+void CZanithKeyboardDevice::OnDeviceUsage(uint32_t usage) {
+    constexpr uint32_t kRefreshWithProfile = 1026;
+    constexpr uint32_t kProfile = 0x10;
+    constexpr uint32_t kProfileAndByte17 = 0x11;
+    if (usage == kRefreshWithProfile) {
+        DebugLine(L"接收到自动添加设备的同步信息要求");
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this] {
+                LoadProfiles();
+                RefreshFromDevice();
+            });
+        }
+    } else if ((usage >> 8 == kProfile || usage >> 8 == kProfileAndByte17) && Link().IsOpen()) {
+        m_onBoardProfile = static_cast<uint8_t>(usage & 0x0F);
+        if (usage >> 8 == kProfileAndByte17) {
+            m_byte17 = static_cast<uint8_t>(usage >> 4 & 0x0F);
+        }
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this] { ShowSettings(); });
+        }
+    }
+}

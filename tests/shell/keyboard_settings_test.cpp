@@ -1,0 +1,95 @@
+// The keyboard's settings memory with the window: the keyboard's own reports of its on-board profile,
+// and a sync request taking the keyboard's settings back into the profile.
+#include "devices/keyboard/keyboard_device.h"
+#include "link/command_link.h"
+#include "main_window_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "ui/option.h"
+#include "ui_person.h"
+
+namespace {
+class KeyboardSettingsTest : public MainWindowOnVirtual {
+protected:
+    CZanithKeyboardDevice* Open() {
+        Start({"keyboard"});
+        if (!WaitFor([&] { return Shown(kKeyboardRow) && Device(kKeyboardRow)->InfoBlock()[2] == DEVICE_KEYBOARD; })) {
+            return nullptr;
+        }
+        return dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow));
+    }
+    // Waits until the keyboard's transfer in px300-virtual has byte `at` = value.
+    bool KeyboardHolds(size_t at, uint8_t value) {
+        return WaitFor([&] {
+            const std::vector<uint8_t> memory = ParseDump(m_server->Control("dump keyboard settings"));
+            return memory.size() > at && memory[at] == value;
+        });
+    }
+};
+}  // namespace
+
+TEST_F(KeyboardSettingsTest, ProfileReportsSetTheOnBoardProfileAndByte17) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    struct Case {
+        const char* usage;
+        uint8_t profile;
+        uint8_t byte17;
+    };
+    const Case cases[] = {{"0x1103", 3, 0}, {"0x1125", 5, 2}, {"0x1001", 1, 2}};  // 0x10xx keeps byte 17
+    for (const Case& c : cases) {
+        ASSERT_EQ(m_server->Control(std::string("event keyboard ") + c.usage), "");
+        EXPECT_TRUE(WaitFor([&] { return keyboard->OnBoardProfile() == c.profile; })) << c.usage;
+        EXPECT_EQ(keyboard->SettingsByte17(), c.byte17) << c.usage;
+    }
+}
+
+TEST_F(KeyboardSettingsTest, ASyncRequestTakesTheKeyboardsSettingsIntoTheProfile) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    // What the program wrote is what a later read finds: the profile keeps its light.
+    LightInfoRecord light = keyboard->CurrentLightParams();
+    light.mode = 3;
+    light.red = 0x12;
+    uint32_t words[4];
+    LightWordsOf(light, words);
+    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+    ASSERT_EQ(keyboard->StoreSettings(), 1);
+    ASSERT_TRUE(keyboard->WaitIdle(5000));
+    ASSERT_EQ(m_server->Control("event keyboard 1025"), "");
+    WaitFor([] { return false; }, 300);  // the read back has come and gone
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, 3);
+    EXPECT_EQ(keyboard->CurrentLightParams().red, 0x12);
+    EXPECT_EQ(keyboard->LastSettingsWrite(), LINK_OK);
+    // The keyboard switched to a profile of its own holds its factory block there: the page follows it.
+    ASSERT_EQ(m_server->Control("profile keyboard 1"), "");
+    ASSERT_EQ(m_server->Control("event keyboard 1025"), "");
+    EXPECT_TRUE(WaitFor([&] { return keyboard->CurrentLightParams().red != 0x12; }));
+    EXPECT_EQ(keyboard->OnBoardProfile(), 1);
+}
+
+TEST_F(KeyboardSettingsTest, TheSystemPageStoresTheFlagsAndSendsOnlyWhatTheKeyboardKeeps) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    CUiPerson person(*m_window);
+    ASSERT_TRUE(person.Click(L"system_Op_tab"));
+    ASSERT_TRUE(person.Click(L"wflag_option"));
+    EXPECT_TRUE(KeyboardHolds(19, 1));
+    ASSERT_TRUE(person.Click(L"winlockflag_option"));
+    EXPECT_TRUE(KeyboardHolds(21, 1));
+    ASSERT_TRUE(person.Click(L"polling_rate_option_3"));
+    EXPECT_TRUE(KeyboardHolds(22, 3));
+    EXPECT_EQ(keyboard->SystemSettings().pollingRate, 3);
+
+    // The repeat delay changes the label and the profile, and nothing goes to the keyboard.
+    ASSERT_TRUE(keyboard->WaitIdle(5000));
+    const std::string before = m_server->Control("dump keyboard settings");
+    ASSERT_TRUE(person.Click(L"repeat_delay_check_2"));
+    EXPECT_EQ(keyboard->SystemSettings().repeatDelay, 2);
+    const std::wstring label = keyboard->FindSubControl(L"repeat_delay_time_label1")->GetText();
+    EXPECT_NE(label.find(L"750ms"), std::wstring::npos) << label;
+    ASSERT_TRUE(keyboard->WaitIdle(5000));
+    EXPECT_EQ(m_server->Control("dump keyboard settings"), before);
+    ASSERT_TRUE(person.Click(L"reset_repeat_btn"));
+    EXPECT_EQ(keyboard->SystemSettings().repeatDelay, 0);
+    EXPECT_TRUE(static_cast<COptionUI*>(keyboard->FindSubControl(L"repeat_delay_check_0"))->IsSelected());
+}

@@ -1,0 +1,89 @@
+// px300ctl's keyboard settings end to end: a change through "device keyboard set" leaves in
+// px300-virtual's keyboard memory exactly the transfer the saved profile implies, on the cable and
+// through the receiver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/json_file.h"
+#include "config/keyboard_profiledata.h"
+#include "config/keyboard_settings_block.h"
+#include "config/light_tables.h"
+#include "ctl_run.h"
+#include "link/device_tables.h"
+#include "platform/text.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/virtual_server.h"
+
+namespace {
+constexpr int kKeyboardOptionRow = 1;
+
+class KeyboardCommand : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
+        ASSERT_TRUE(m_server->Add(GetParam()));
+        ASSERT_TRUE(m_server->Start());
+    }
+
+    CtlRun Ctl(const std::string& args) {
+        const std::string environment = "PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
+                                        " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() +
+                                        "/cfg HOME=" + m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
+        return RunCtl(environment, args, true);
+    }
+
+    // The transfer of on-board profile 0 that the keyboard's last saved profile implies.
+    std::vector<uint8_t> Implied() {
+        std::filesystem::path file;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_data.Path())) {
+            if (entry.path().extension() == ".Json" && entry.path().parent_path().filename() == "keyboard" &&
+                (file.empty() || entry.last_write_time() > std::filesystem::last_write_time(file))) {
+                file = entry.path();
+            }
+        }
+        CKeyboardProfiledata profile;
+        EXPECT_TRUE(profile.LoadDocument(Utf8ToWide(file.string()))) << file;
+        const Json::Value lights = LoadJsonFile(Utf8ToWide(PX300_SOURCE_DIR "/DefaultData/default_light.json"));
+        const std::vector<BuiltInLightMode> modes =
+            FitBuiltInLightModes(ReadBuiltInLightModes(lights, kDeviceOptionTable[kKeyboardOptionRow].defaultsIndex),
+                                 FirstUserMode(LightKind::Keyboard));
+        const KeyboardTransfer t = EncodeKeyboardTransfer(profile.ReadLightInfo(), profile.ReadKeyboardSystem(), 0, modes);
+        return {t.begin(), t.end()};
+    }
+
+    std::vector<uint8_t> Memory() {
+        const std::vector<uint8_t> all = ParseDump(m_server->Control(std::string("dump ") + GetParam() + " settings"));
+        return {all.begin(), all.begin() + std::min(all.size(), kKeyboardTransferSize)};
+    }
+
+    TempDir m_dir, m_data, m_runtime;
+    std::unique_ptr<CVirtualServer> m_server;
+};
+}  // namespace
+
+TEST_P(KeyboardCommand, SetLeavesTheImpliedTransferInTheKeyboard) {
+    const CtlRun set = Ctl(
+        "device keyboard set SystemStages.WFlag=1 SystemStages.WinFlag=1 SystemStages.PollingRate=2 "
+        "SystemStages.RepeatDelay=3 LightInfo.SelectItem=3 LightInfo.Speed=1 LightInfo.Red=0x12");
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<uint8_t> memory = Memory();
+    EXPECT_EQ(memory, Implied());
+    EXPECT_EQ(memory[19], 1);  // W flag
+    EXPECT_EQ(memory[20], 0);  // 6-key flag
+    EXPECT_EQ(memory[21], 1);  // Win lock
+    EXPECT_EQ(memory[22], 2);  // polling rate
+    EXPECT_EQ(memory[3], 3);   // speed 1 inverted
+    EXPECT_EQ(memory[6], 0x12);
+
+    // A host-driven mode goes to the keyboard as FE; the repeat delay stays on the host.
+    ASSERT_EQ(Ctl("device keyboard set LightInfo.SelectItem=29 SystemStages.Key6Flag=1").status, 0);
+    memory = Memory();
+    EXPECT_EQ(memory, Implied());
+    EXPECT_EQ(memory[1], kHostDrivenModeCode);
+    EXPECT_EQ(memory[20], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CableAndReceiver, KeyboardCommand, ::testing::Values("keyboard", "keyboard-receiver"),
+                         [](const auto& info) { return std::string(info.param) == "keyboard" ? "Cable" : "Receiver"; });
