@@ -163,8 +163,7 @@ int CHttpClient::SendHttpRequest(std::wstring_view method, std::wstring_view url
     curl_multi_add_handle(multi.get(), e);
     const int stopFd = m_stop != nullptr ? m_stop->PollFd() : -1;
     // Once the request is out, the reply must keep coming: each wait for its next piece is limited by
-    // the receive limit. The request itself is small enough to go out with the connection (whose
-    // limit libcurl keeps), so the send limit needs no watch of its own.
+    // the receive limit.
     bool stopped = false;
     bool idle = false;
     uint64_t seen = 0;

@@ -17,9 +17,9 @@ class CEvent;
 
 struct HttpSettings {
     std::string userAgent = "WinHTTP Client/1.0";
-    int resolveTimeoutMs = 0;  // 0: no limit of its own (the connect limit covers name resolution)
+    // Name resolution, connection and TLS handshake together. The small request goes out at once
+    // with the connection, so it needs no send limit of its own.
     int connectTimeoutMs = 60000;
-    int sendTimeoutMs = 30000;     // kept for the settings' sake: the small request goes out with the connection
     int receiveTimeoutMs = 30000;  // longest wait for the next bytes of the reply
     std::wstring proxy;            // named proxy ("host:port"), used when a request asks for it
     std::wstring proxyUser;

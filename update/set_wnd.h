@@ -21,9 +21,6 @@
 class CComboUI;
 class CUpdateInfoListItemUI;
 
-// Sent to the window itself after a row's installation ends (nothing handles it).
-constexpr uint32_t kWmUpdateRowDone = 3092;
-
 struct SetWndSetup {
     std::wstring serverUrl;         // the update server's base URL, ending in "/api/"
     std::wstring appDataFolder;     // holds updatetime.config; ends with '/'
@@ -71,7 +68,6 @@ public:
 
     int WindowStatus() const { return m_status; }
     int LanguageIndex() const { return m_languageIndex; }
-    const std::wstring& LastCheckDate() const { return m_lastDate; }
     const std::vector<UpdateInfo>& Answers() const { return m_answers; }
     size_t RowCount() const { return m_answers.size(); }
     CUpdateInfoListItemUI* Row(size_t index) const;

@@ -14,7 +14,7 @@ class CHttpClient;
 constexpr int UPDATE_CHECKING = 0;
 constexpr int UPDATE_OFFERED = 1;
 constexpr int UPDATE_UNREACHABLE = 2;  // no server could be reached, or nothing to check
-constexpr int UPDATE_INSTALLING = 3;
+constexpr int UPDATE_INSTALLING = 3;   // shown by SetUpdateStatus; no step of this program sets it yet
 constexpr int UPDATE_UP_TO_DATE = 4;
 
 // What the check tells its window, called on the worker thread in this order: started, one row

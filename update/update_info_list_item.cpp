@@ -96,7 +96,6 @@ void CUpdateInfoListItemUI::SetItemStatus(int32_t status) {
 }
 
 void CUpdateInfoListItemUI::SetItemProgress(int percent) {
-    m_progress = percent;
     if (CLabelUI* label = Label(L"update_progress_value", m_progressText)) {
         label->SetText(std::to_wstring(percent) + L"%");
     }

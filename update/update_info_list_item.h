@@ -38,12 +38,10 @@ public:
     int32_t GetItemStatus() const { return m_status; }
     // Percent, shown as "<n>%".
     void SetItemProgress(int percent);
-    int GetItemProgress() const { return m_progress; }
     bool IsItemChecked();
     // Ticks or clears the check box and sends its "selectchanged".
     void SetItemChecked(bool checked);
     void EnableItemCheck(bool enable);
-    bool IsHot() const { return m_hot; }
 
     void DoEvent(TEventUI& event) override;
     void DoPaint(CRenderUI& render, const UiRect& paint) override;
@@ -53,7 +51,6 @@ private:
     CLabelUI* Label(const wchar_t* name, CLabelUI*& kept);
 
     int32_t m_status = 0;
-    int m_progress = 0;
     CCheckBoxUI* m_check = nullptr;
     CLabelUI* m_oldRev = nullptr;
     CLabelUI* m_newRev = nullptr;

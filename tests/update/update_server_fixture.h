@@ -30,7 +30,6 @@ protected:
     static HttpSettings QuickSettings() {
         HttpSettings settings;
         settings.connectTimeoutMs = 2000;
-        settings.sendTimeoutMs = 1000;
         settings.receiveTimeoutMs = 1000;
         return settings;
     }
