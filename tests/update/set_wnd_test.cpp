@@ -52,9 +52,7 @@ class SetWndTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        setenv("CURL_CA_BUNDLE", TestCertificatesOnce().authority.c_str(), 1);
-        setenv("no_proxy", "127.0.0.1,localhost", 1);
-        ASSERT_FALSE(TestCertificatesOnce().authority.empty());
+        ASSERT_TRUE(TrustTestAuthority());
     }
     // Waits up to ten seconds of real time: a check makes its requests on another thread.
     template <class Condition>
@@ -65,17 +63,13 @@ protected:
         }
         return done();
     }
-    std::unique_ptr<CTestHttpsServer> Serve(CTestHttpsServer::Handler handler) {
-        const TestCertificates& certs = TestCertificatesOnce();
-        return std::make_unique<CTestHttpsServer>(certs.serverCert, certs.serverKey, std::move(handler));
-    }
     std::wstring DateFile() const { return Utf8ToWide((AppData() / "updatetime.config").string()); }
     std::wstring StoredDate() const { return JsonText(LoadJsonFile(DateFile())["updatelasttime"]["value"]); }
 
     // A window over url with the mouse at firmware 0x0102 and the application at 1023.
     std::unique_ptr<CSetWnd> Open(const std::wstring& url, bool withProducts = true) {
         SetWndSetup setup{url, Utf8ToWide(AppData().string()) + L"/", Utf8ToWide(m_data.Str()) + L"/UpdateData/",
-                          PX300_SOURCE_DIR L"/DefaultData/Language.config", QuickSettings()};
+                          PX300_SOURCE_DIR L"/DefaultData/Language.config", QuickHttpSettings(2000)};
         auto window = std::make_unique<CSetWnd>(setup);
         EXPECT_TRUE(window->Prepare(nullptr));
         window->SetMainWindow(&m_main, 1);
@@ -92,12 +86,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return window->WindowStatus() != UPDATE_CHECKING; }));
         return window;
     }
-    static HttpSettings QuickSettings() {
-        HttpSettings settings;
-        settings.connectTimeoutMs = 2000;
-        settings.receiveTimeoutMs = 2000;
-        return settings;
-    }
     static std::wstring NoServer() {
         return L"https://127.0.0.1:" + std::to_wstring(UnusedLocalPort()) + L"/api/";
     }
@@ -110,7 +98,7 @@ protected:
 };
 
 TEST_F(SetWndTest, NewerFirmwareIsOfferedTickedWithTheUpdateButton) {
-    auto server = Serve(Answers("0103", "1023"));
+    auto server = ServeTrusted(Answers("0103", "1023"));
     auto window = Checked(server->BaseUrl());
     EXPECT_EQ(window->WindowStatus(), UPDATE_OFFERED);
     EXPECT_EQ(StatusText(*window), L"Updates are available.");
@@ -145,7 +133,7 @@ TEST_F(SetWndTest, NewerFirmwareIsOfferedTickedWithTheUpdateButton) {
 TEST_F(SetWndTest, UpToDateShowsTheStoredDateAndClearsTheMainWindowsMark) {
     std::filesystem::create_directories(AppData());
     ASSERT_TRUE(WriteCheckDate(DateFile(), L"2024-3-7"));
-    auto server = Serve(Answers("0102", "1023"));
+    auto server = ServeTrusted(Answers("0102", "1023"));
     auto window = Checked(server->BaseUrl());
     EXPECT_EQ(window->WindowStatus(), UPDATE_UP_TO_DATE);
     EXPECT_EQ(StatusText(*window), L"Everything is up to date. Last checked: 2024-3-7");
@@ -176,7 +164,7 @@ TEST_F(SetWndTest, UnreachableServerOrNothingToCheck) {
 }
 
 TEST_F(SetWndTest, ConfirmingMarksTickedRowsAndTheWindowStillCloses) {
-    auto server = Serve(Answers("0103", "1100"));
+    auto server = ServeTrusted(Answers("0103", "1100"));
     auto window = Checked(server->BaseUrl());
     CUiPerson person(*window);
     ASSERT_TRUE(person.Click(L"update_fw_and_ap"));
@@ -198,7 +186,7 @@ TEST_F(SetWndTest, ConfirmingMarksTickedRowsAndTheWindowStillCloses) {
 }
 
 TEST_F(SetWndTest, UntickingEveryRowHidesTheUpdateButton) {
-    auto server = Serve(Answers("0103", "1023"));
+    auto server = ServeTrusted(Answers("0103", "1023"));
     auto window = Checked(server->BaseUrl());
     CUiPerson person(*window);
     ASSERT_TRUE(person.Click(L"update_fw_and_ap"));
@@ -212,7 +200,7 @@ TEST_F(SetWndTest, UntickingEveryRowHidesTheUpdateButton) {
 TEST_F(SetWndTest, ClosingDuringAQueryEndsTheWorkerWithinItsBound) {
     std::filesystem::create_directories(AppData());
     ASSERT_TRUE(WriteCheckDate(DateFile(), L"2024-3-7"));
-    auto server = Serve([](const SeenRequest&) { return std::string(); });  // never answers
+    auto server = ServeTrusted([](const SeenRequest&) { return std::string(); });  // never answers
     SetWndSetup setup{server->BaseUrl(), Utf8ToWide(AppData().string()) + L"/", L"/tmp/",
                       PX300_SOURCE_DIR L"/DefaultData/Language.config", HttpSettings{}};  // 30 s limits
     CSetWnd window(setup);

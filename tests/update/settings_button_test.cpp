@@ -3,7 +3,7 @@
 // and the up-to-date answer clears the button's update mark.
 #include "config/json_file.h"
 #include "tests/shell/main_window_fixture.h"
-#include "tests/update/test_https_server.h"
+#include "tests/update/update_server_fixture.h"
 #include "ui/button.h"
 #include "ui/modal_hook.h"
 #include "update/set_wnd.h"
@@ -15,12 +15,9 @@ namespace {
 class SettingsButtonTest : public MainWindowOnVirtual {
 protected:
     void SetUp() override {
-        setenv("CURL_CA_BUNDLE", TestCertificatesOnce().authority.c_str(), 1);
-        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        ASSERT_TRUE(TrustTestAuthority());
         setenv("XDG_CONFIG_HOME", m_settings.Str().c_str(), 1);
-        const TestCertificates& certs = TestCertificatesOnce();
-        ASSERT_FALSE(certs.authority.empty());
-        m_server = std::make_unique<CTestHttpsServer>(certs.serverCert, certs.serverKey, [](const SeenRequest& r) {
+        m_server = ServeTrusted([](const SeenRequest& r) {
             const bool keyboard = r.body.find("NOVAK") != std::string::npos;
             return HttpResponse(keyboard ? R"({"version":"0107","path":"k"})" : R"({"version":"1023","path":"a"})");
         });
