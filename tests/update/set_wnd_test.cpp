@@ -2,6 +2,8 @@
 // confirming, the language choice, the date file and closing while a query runs.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <fstream>
 
 #include "config/json_access.h"
@@ -230,6 +232,20 @@ TEST_F(SetWndTest, CloseIsRefusedWhileARowDownloadsOrInstalls) {
     window->Row(0)->SetItemStatus(ROW_FAILED);
     window->DispatchMessage(kWmClose, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !window->IsWindow(); }));
+}
+
+// The window manager's close ends the settings window only: the program's message loop goes on.
+TEST_F(SetWndTest, SystemCloseEndsOnlyThisWindow) {
+    int modalResult = -1;
+    QTimer::singleShot(0, [&] {
+        SetModalHook([](CWindowUI& window) { window.DispatchMessage(kWmClose, 0, 0); });
+        CSetWnd window(SetWndSetup{NoServer(), Utf8ToWide(AppData().string()) + L"/", L"/tmp/", L"", QuickHttpSettings()});
+        window.Prepare(nullptr);
+        modalResult = window.ShowModal();
+        CUiApplication::PostQuitMessage(7);
+    });
+    EXPECT_EQ(CUiApplication::MessageLoop(), 7);
+    EXPECT_EQ(modalResult, 0);
 }
 
 TEST_F(SetWndTest, LanguageChoiceGoesToTheMainWindow) {
