@@ -136,6 +136,21 @@ TEST_F(UpdateQueryTest, LongReplyStopsAtTheBuffersSize) {
     EXPECT_EQ(info.status, UPDATE_NO_ANSWER);
 }
 
+TEST_F(UpdateQueryTest, ProxyComesFromTheEnvironment) {
+    auto server = Serve([](const SeenRequest&) { return VersionReply("0102"); });
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(UnusedLocalPort());
+    setenv("https_proxy", proxy.c_str(), 1);
+    unsetenv("no_proxy");
+    CHttpClient client(QuickSettings());
+    const UpdateInfo throughProxy = QueryUpdate(client, server->BaseUrl(), L"NULL", 0, 0);
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    const UpdateInfo direct = QueryUpdate(client, server->BaseUrl(), L"NULL", 0, 0);
+    unsetenv("https_proxy");
+    EXPECT_EQ(throughProxy.name, L"NO_LINK_SERVER");  // the proxy named there does not answer
+    EXPECT_EQ(direct.status, UPDATE_NEWER);
+    EXPECT_EQ(server->Requests().size(), 1u);
+}
+
 TEST_F(UpdateQueryTest, MethodAndUrlAreCheckedBeforeAnythingIsSent) {
     auto server = Serve([](const SeenRequest&) { return HttpResponse("{}"); });
     CHttpClient client;
