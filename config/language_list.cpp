@@ -12,6 +12,7 @@ std::vector<LanguageEntry> ReadLanguageList(const std::wstring& path, CFileAcces
         e.id = static_cast<uint32_t>(JsonInt(MemberOf(list[i], "Language_ID")));
         e.name = JsonText(MemberOf(list[i], "Language_name"));
         e.file = JsonText(MemberOf(list[i], "Language_file"));
+        e.text = JsonText(MemberOf(list[i], "Language_text"));
         if (e.file.find_first_of(L"/\\") != std::wstring::npos || e.file == L".." || e.file == L".") {
             e.file.clear();
         }

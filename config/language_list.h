@@ -1,6 +1,6 @@
 #pragma once
 // The interface languages the program offers ("Language.config": an array "Language" of elements
-// with "Language_ID", "Language_name" and "Language_file"), and the choice of font face per language.
+// with "Language_ID", "Language_name", "Language_file" and "Language_text"), and the choice of font face per language.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@ struct LanguageEntry {
     uint32_t id = 0;    // stored in the settings store's "LANGUAGE"
     std::wstring name;  // the language name given to the text resources
     std::wstring file;  // the language text file
+    std::wstring text;  // the text key of the language's name in a language choice
 };
 
 // Entries in file order (the position is the language index); empty when the file is missing or

@@ -45,6 +45,18 @@ std::optional<uint32_t> CRegistryStore::ReadDword(const std::wstring& key, const
     return static_cast<uint32_t>(JsonInt(data));
 }
 
+std::optional<std::wstring> CRegistryStore::ReadText(const std::wstring& key, const std::wstring& value) const {
+    const Json::Value root = LoadJsonFile(m_file, *m_files);
+    const Json::Value& data = MemberOf(KeyOf(root, key), WideToUtf8(value).c_str());
+    if (data.isString()) {
+        return JsonText(data);
+    }
+    if (data.isIntegral()) {
+        return Utf8ToWide(data.asString());
+    }
+    return std::nullopt;
+}
+
 bool CRegistryStore::WriteDword(const std::wstring& key, const std::wstring& value, uint32_t data) {
     Json::Value root = LoadJsonFile(m_file, *m_files);
     if (!KeyOf(root, key).isObject()) {

@@ -1,6 +1,6 @@
 #pragma once
-// The per-user settings store that stands in for the registry: keys holding named DWORD values,
-// kept in registry.json of the settings folder as {"<key>": {"<value>": number}}.
+// The per-user settings store that stands in for the registry: keys holding named values (DWORD
+// numbers, or strings), kept in registry.json of the settings folder as {"<key>": {"<value>": v}}.
 // A key must exist before values can be written to it (opening a missing key fails, as the
 // program's keys are made once at first start).
 #include <cstdint>
@@ -24,6 +24,9 @@ public:
     // nullopt when the key or the value is missing, or the value is no whole number; a whole number
     // keeps its low 32 bits.
     std::optional<uint32_t> ReadDword(const std::wstring& key, const std::wstring& value) const;
+    // A value of any type as text: a string as it is, a whole number in decimal; nullopt when the key
+    // or the value is missing or the value is neither.
+    std::optional<std::wstring> ReadText(const std::wstring& key, const std::wstring& value) const;
     // False when the key is missing or the store cannot be written.
     bool WriteDword(const std::wstring& key, const std::wstring& value, uint32_t data);
 

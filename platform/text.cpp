@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <cwctype>
+
 std::wstring Utf8ToWide(std::string_view s) {
     std::wstring out;
     out.reserve(s.size());
@@ -70,4 +72,16 @@ std::string WideToUtf8(std::wstring_view w) {
         }
     }
     return out;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -6,3 +6,6 @@
 // Invalid UTF-8 sequences become U+FFFD; nothing is dropped silently.
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
+
+// Equal when compared without regard to case.
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);

@@ -6,6 +6,8 @@
 // The interface language changed (wParam: the language index); the main window applies it and
 // passes it on to its open dialogs, which repaint.
 constexpr uint32_t kWmLanguageChanged = 3089;
+// The settings window found everything up to date: the main window clears its update indicator.
+constexpr uint32_t kWmClearUpdateMark = 3094;
 
 struct AppMessages {
     uint32_t identity = 0;  // single instance, first scan, bring to front

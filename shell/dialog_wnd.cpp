@@ -5,31 +5,16 @@
 #include "ui/control.h"
 #include "ui/messages.h"
 #include "ui/notifications.h"
+#include "ui/zoom_buttons.h"
 
 void CDialogWnd::Notify(TNotifyUI& msg) {
     if (msg.sType != kNotifyClick || msg.pSender == nullptr) {
         return;
     }
-    const std::wstring& name = msg.pSender->GetName();
-    if (name == L"closebtn") {
+    if (msg.pSender->GetName() == L"closebtn") {
         Close(0);
-    } else if (name == L"minbtn") {
-        Minimize();
-    } else if (name == L"maxbtn") {
-        Maximize();
-        ShowZoomButtons(true);
-    } else if (name == L"restorebtn") {
-        Restore();
-        ShowZoomButtons(false);
-    }
-}
-
-void CDialogWnd::ShowZoomButtons(bool maximised) {
-    if (CControlUI* max = FindControl(L"maxbtn")) {
-        max->SetVisible(!maximised);
-    }
-    if (CControlUI* restore = FindControl(L"restorebtn")) {
-        restore->SetVisible(maximised);
+    } else {
+        HandleZoomButton(*this, msg.pSender->GetName());
     }
 }
 

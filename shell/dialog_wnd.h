@@ -18,7 +18,4 @@ public:
 protected:
     // The language changed: repaint (windows holding resolved texts refresh them first).
     virtual void OnLanguageChanged();
-
-private:
-    void ShowZoomButtons(bool maximised);
 };

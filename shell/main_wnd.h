@@ -27,10 +27,12 @@
 #include "ui/power_events.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
+#include "update/update_types.h"
 
 class CAboutWnd;
 class CMacroControlUI;
 class CColorSelectWnd;
+class CSetWnd;
 class CZanithUSBDevice;
 
 constexpr int kWorkerSlots = 20;
@@ -41,7 +43,6 @@ constexpr uint32_t kTimerProfileSwitch = 1055;
 constexpr uint32_t kTimerGameLighting = 1066;
 constexpr uint32_t kWmShowProgress = 3072;
 constexpr uint32_t kWmOpenSettings = 3093;
-constexpr uint32_t kWmClearUpdateMark = 3094;
 constexpr uint32_t kWmDeviceStatus = 3329;
 constexpr uint32_t kWmDeviceStatus2 = 3330;
 constexpr uint32_t kWmKeyCapture = 1054;
@@ -78,6 +79,14 @@ public:
     // The open palette and about windows, or null.
     CColorSelectWnd* ColourWindow() const { return m_colourWnd; }
     CAboutWnd* AboutWindow() const { return m_aboutWnd; }
+    CSetWnd* SettingsWindow() const { return m_setWnd; }
+
+    // Opens the settings and update window modal: centred on this window, or with its right edge 30
+    // and its top 60 pixels (scaled) inside this window's. Nothing when one is open already.
+    void OpenSetWnd(bool centred);
+    // One product per model-table row: the firmware of the connected device of the row's kind (its
+    // option row), the installed application's version in the last row.
+    std::vector<UpdateProduct> BuildUpdateProducts() const;
 
     const CSlotList& Slots() const { return m_slots; }
     bool HostLighting() const { return m_hostLighting; }
@@ -151,7 +160,7 @@ private:
     void SetStatusPaused(bool on);
     void SetPreviewFlags(bool on);
     void CloseChildWindows();
-    // Hands a message on to the open palette and about windows.
+    // Hands a message on to the open palette, about and settings windows.
     void ForwardToDialogs(uint32_t msg, WPARAM wParam, LPARAM lParam);
     void OnSkinButton(TNotifyUI& msg);
     void OnAboutMenu();
@@ -168,7 +177,7 @@ private:
     void OnEqualiserCommand(TNotifyUI&) {}
     void OnSoundLightingCommand(TNotifyUI&) {}
     void OnColourChanged(TNotifyUI& msg);
-    void OnSettingsButton(TNotifyUI&) {}
+    void OnSettingsButton(TNotifyUI&) { OpenSetWnd(false); }
     // The pointer sliders go to the current device; "windowdeviceset_" + 0 (keyboard) or 1 (mouse)
     // opens the desktop's own settings, or says in a message box that the desktop has none.
     void OnSystemSettings(TNotifyUI& msg);
@@ -207,7 +216,7 @@ private:
     // The items of the macro action menu: record before, after or in place of the selected action, or
     // insert mouse button actions.
     void OnMacroMenu(const std::wstring& name);
-    void OnSettingsMenu() {}
+    void OnSettingsMenu() { OpenSetWnd(true); }
     void OnProfileSwitchTimer() {}
     void LoadSoundLightingSettings() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}
@@ -248,4 +257,5 @@ private:
     CAboutWnd* m_aboutWnd = nullptr;         // open about window
     CInputGrab m_inputGrab{*this};
     CDeviceHook m_hook{m_inputGrab, m_inputGrab};  // declared after the grab: it stops the capture first
+    CSetWnd* m_setWnd = nullptr;             // open settings and update window
 };

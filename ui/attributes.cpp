@@ -127,18 +127,6 @@ bool ParseSize(std::wstring_view text, UiSize& out) {
     return true;
 }
 
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::wstring ToLower(std::wstring_view text) {
     std::wstring out(text);
     for (auto& c : out) {

@@ -3,6 +3,7 @@
 // output as it was, so a bad attribute keeps the control's default.
 #include <string_view>
 
+#include "platform/text.h"
 #include "ui/types.h"
 
 bool ParseBool(std::wstring_view text, bool& out);      // "true" / "false"
@@ -10,5 +11,4 @@ bool ParseInt(std::wstring_view text, int& out);        // decimal, optional sig
 bool ParseColor(std::wstring_view text, UiColor& out);  // "#AARRGGBB", "#RRGGBB" (opaque), "0xAARRGGBB"
 bool ParseRect(std::wstring_view text, UiRect& out);    // "l,t,r,b"
 bool ParseSize(std::wstring_view text, UiSize& out);    // "cx,cy"
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 std::wstring ToLower(std::wstring_view text);
