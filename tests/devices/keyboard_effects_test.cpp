@@ -207,12 +207,15 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 22, 24, 29, 30, 41, 42, 44, 45}) {
+    for (uint8_t mode : {0, 1, 2, 3, 4, 7, 8, 9, 13, 14, 15, 17, 18, 19, 20, 21, 22, 24, 29, 30, 41, 42, 43, 44, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
-    std::vector<LightEntry> lights = Lights();
-    EXPECT_FALSE(StepKeyboardMode(Mode(13, 0), state, lights));
-    EXPECT_EQ(lights[0], kUntouched);
+    // The shared effects and the user effects are rendered elsewhere.
+    for (uint8_t mode : {5, 6, 23, 26, 27, 28, 40, 46, 255}) {
+        std::vector<LightEntry> lights = Lights();
+        EXPECT_FALSE(StepKeyboardMode(Mode(mode, 0), state, lights)) << "mode " << int(mode);
+        EXPECT_EQ(lights[0], kUntouched) << "mode " << int(mode);
+    }
 }
 
 TEST(KeyboardTables, CurvesAndSnakeOrder) {
@@ -387,18 +390,18 @@ TEST(KeyboardModes, ANewModeStartsFromAClearState) {
 
 namespace {
 // A sound display in red bars on a dim blue background.
-KeyboardEffectState AudioState() {
-    KeyboardEffectState state;
+void UseRedOnBlue(KeyboardEffectState& state, uint8_t audioMode = 0) {
+    state.audio.display.audioMode = audioMode;
     state.audio.display.foreRed = 200;
     state.audio.display.backBlue = 50;
-    return state;
 }
 const LightEntry kBar{200, 0, 0, 254};
 const LightEntry kBackground{0, 0, 50, 255};
 }  // namespace
 
 TEST(KeyboardAudioDisplay, BarHeightsFollowTheSpectrum) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.spectrum[1] = 0;           // column 1: nothing
     state.audio.spectrum[2] = 2000;        // column 2: rows 1-5
     state.audio.spectrum[3] = 4000;        // column 3: all six rows
@@ -416,7 +419,8 @@ TEST(KeyboardAudioDisplay, BarHeightsFollowTheSpectrum) {
 }
 
 TEST(KeyboardAudioDisplay, ABarDrainsFromItsTopToTheBackground) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.spectrum[2] = 2000;
     std::vector<LightEntry> lights = Lights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
@@ -438,13 +442,14 @@ TEST(KeyboardAudioDisplay, ABarDrainsFromItsTopToTheBackground) {
 }
 
 TEST(KeyboardAudioDisplay, WheelColoursAndOtherPatterns) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.display.sevenColor = 1;
     state.audio.spectrum[0] = 4000;
     std::vector<LightEntry> lights = Lights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[120], At(kColourWheel[11], 254));  // P = 1, column 0: (P + 10) mod 192
-    state.audio.display.audioMode = 3;
+    state.audio.display.audioMode = 7;  // no such pattern
     lights = Lights();
     EXPECT_FALSE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[120], kUntouched);
@@ -498,7 +503,8 @@ TEST(KeyboardAudioDisplay, LoudnessStartsRipplesOnlyInTheRippleDisplay) {
 }
 
 TEST(KeyboardAudioDisplay, RippleDisplayFadesByTheAudioRule) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.display.audioMode = 2;
     state.audio.spectrum.fill(100);
     StartRipple(state, 51);
