@@ -28,7 +28,8 @@ LightInfoRecord BenchLight(uint8_t mode) {
 std::vector<LightZoneEntry> CustomEntries() {
     std::vector<LightZoneEntry> entries(kKeyboardLights);
     for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = LightZoneEntry{static_cast<uint8_t>(i % 5), 3, 4, 1, static_cast<uint8_t>(i % 2), 200, 10, 50, 1};
+        entries[i] =
+            LightZoneEntry{static_cast<uint8_t>(i % 5), 3, 4, 1, static_cast<uint8_t>(i % 2), 200, 10, 50, 1};
     }
     return entries;
 }
@@ -42,7 +43,8 @@ void BM_KeyboardMode(benchmark::State& state) {
     for (auto _ : state) {
         ++step;
         if (step % kPressEvery == 0) {
-            effects.keyPresses.Post({static_cast<uint8_t>(step / kPressEvery % 132), step / kPressEvery % 2 == 0});
+            effects.keyPresses.Post(
+                {static_cast<uint8_t>(step / kPressEvery % 132), step / kPressEvery % 2 == 0});
         }
         StepKeyboardMode(light, effects, lights, {entries, step});
         benchmark::DoNotOptimize(lights.data());
@@ -75,11 +77,15 @@ void BM_KeyboardSoundDisplay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KeyboardMode)
-    ->ArgName("mode")
-    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)
-    ->Arg(16)->Arg(17)->Arg(18)->Arg(19)->Arg(20)->Arg(21)->Arg(22)->Arg(24)->Arg(30)->Arg(41)->Arg(42)
-    ->Arg(43)->Arg(44)->Arg(45);
+// Every mode the keyboard steps itself (the shared effects are measured in light_effects_bench).
+void KeyboardModes(benchmark::internal::Benchmark* bench) {
+    for (int mode :
+         {0, 1, 2, 3, 4, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 30, 41, 42, 43, 44, 45}) {
+        bench->Arg(mode);
+    }
+}
+
+BENCHMARK(BM_KeyboardMode)->ArgName("mode")->Apply(KeyboardModes);
 BENCHMARK(BM_KeyboardSoundDisplay)->ArgName("pattern")->DenseRange(0, 6);
 
 BENCHMARK_MAIN();

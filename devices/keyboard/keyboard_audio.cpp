@@ -16,12 +16,20 @@ constexpr uint32_t kColumnPhaseStride = 10;
 constexpr uint32_t kSplitPhaseStride = 7;
 constexpr uint32_t kRingPhaseStride = 9;
 constexpr uint32_t kRipplePhaseStride = 9;
-constexpr int kSplitLeftColumn = 8;    // display 1: the left bars run from here to column 0
-constexpr int kRowBarColumns = 21;     // display 5: columns 21 and 22 only fade
+constexpr int kSplitLeftColumn = 8;  // display 1: the left bars run from here to column 0
+constexpr int kRowBarColumns = 21;   // display 5: columns 21 and 22 only fade
 constexpr std::array<int, 6> kGroupSizes = {2, 3, 3, 4, 5, 7};
 constexpr uint32_t kGroupDivisor = 3;
 
-enum AudioPattern : uint8_t { ColumnBars, SplitRows, Ripples, RingsPattern, FiringColumns, RowBars, EdgeRows };
+enum AudioPattern : uint8_t {
+    ColumnBars,
+    SplitRows,
+    Ripples,
+    RingsPattern,
+    FiringColumns,
+    RowBars,
+    EdgeRows
+};
 
 // The bar height of a loudness: 600 silent, 0 at 2000, below 0 when louder.
 int64_t BarHeight(uint32_t loudness) {
@@ -49,8 +57,9 @@ Rgb AudioForeground(const AudioLightRecord& display, uint32_t phase) {
 
 // A key outside the bars: the foreground while its level is above 9, else the background at full level.
 LightEntry AudioKey(const AudioLightRecord& display, const Rgb& fore, uint8_t level, uint8_t b) {
-    return level >= kVisibleLevel ? LightEntry{fore[0], fore[1], fore[2], static_cast<uint8_t>(b * level / 256)}
-                                  : LightEntry{display.backRed, display.backGreen, display.backBlue, b};
+    return level >= kVisibleLevel
+               ? LightEntry{fore[0], fore[1], fore[2], static_cast<uint8_t>(b * level / 256)}
+               : LightEntry{display.backRed, display.backGreen, display.backBlue, b};
 }
 
 // Draws key at a colour phase: in a bar at full level, otherwise by its level.
@@ -60,8 +69,8 @@ void DrawAudioKey(const LightInfoRecord& light, KeyboardEffectState& state, std:
         state.level[key] = 255;
     }
     if (key < lights.size()) {
-        lights[key] = AudioKey(state.audio.display, AudioForeground(state.audio.display, phase), state.level[key],
-                               BrightnessLevel(light.brightness));
+        lights[key] = AudioKey(state.audio.display, AudioForeground(state.audio.display, phase),
+                               state.level[key], BrightnessLevel(light.brightness));
     }
 }
 
@@ -95,7 +104,8 @@ void StepColumnBars(const LightInfoRecord& light, KeyboardEffectState& state, st
             if (above == kNoKey || state.level[above] < drainBelow) {
                 state.level[key] = FadeLevel(state.level[key], KeyFade::Audio);
             }
-            DrawAudioKey(light, state, lights, key, state.counter + kColumnPhaseStride * (c + 1), fires && r >= top);
+            DrawAudioKey(light, state, lights, key, state.counter + kColumnPhaseStride * (c + 1),
+                         fires && r >= top);
         }
     }
 }
@@ -139,7 +149,8 @@ void StepSplitRows(const LightInfoRecord& light, KeyboardEffectState& state, std
     std::array<RowBar, 2 * kGridRows> bars{};
     for (int r = 0; r < kGridRows; ++r) {
         bars[2 * r] = {r, kSplitLeftColumn, -1, kSplitLeftColumn + 1, values[2 * r]};
-        bars[2 * r + 1] = {r, kSplitLeftColumn + 1, 1, kGridColumns - kSplitLeftColumn - 1, values[2 * r + 1]};
+        bars[2 * r + 1] = {r, kSplitLeftColumn + 1, 1, kGridColumns - kSplitLeftColumn - 1,
+                           values[2 * r + 1]};
     }
     StepRowBars(light, state, lights, bars, kSplitPhaseStride);
 }
@@ -206,18 +217,21 @@ void StepRings(const LightInfoRecord& light, KeyboardEffectState& state, std::sp
             if (!lit) {
                 state.level[key] = FadeLevel(state.level[key], KeyFade::Key);
             }
-            DrawAudioKey(light, state, lights, key, state.counter + kRingPhaseStride * std::max(ring, 0), lit);
+            DrawAudioKey(light, state, lights, key, state.counter + kRingPhaseStride * std::max(ring, 0),
+                         lit);
         }
     }
 }
 
-void StepAudioRipples(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+void StepAudioRipples(const LightInfoRecord& light, KeyboardEffectState& state,
+                      std::span<LightEntry> lights) {
     TakeSpectrum(state);
     MarkRipples(state, light.multiColor != 0);
     MoveRipples(state);
     for (int k = 0; k < kKeyboardLights; ++k) {
         state.level[k] = FadeLevel(state.level[k], KeyFade::Audio);
-        state.phase[k] = static_cast<uint8_t>((state.phase[k] % kWheelSize + kRipplePhaseStride) % kWheelSize);
+        state.phase[k] =
+            static_cast<uint8_t>((state.phase[k] % kWheelSize + kRipplePhaseStride) % kWheelSize);
         DrawAudioKey(light, state, lights, static_cast<uint8_t>(k), state.phase[k], false);
     }
 }
@@ -227,7 +241,8 @@ void StepAudioRipples(const LightInfoRecord& light, KeyboardEffectState& state, 
 void FeedAudioSpectrum(const LightInfoRecord& light, KeyboardEffectState& state,
                        std::span<const uint32_t> values) {
     state.audio.spectrum.fill(0);
-    std::copy_n(values.begin(), std::min<size_t>(values.size(), kSpectrumValues), state.audio.spectrum.begin());
+    std::copy_n(values.begin(), std::min<size_t>(values.size(), kSpectrumValues),
+                state.audio.spectrum.begin());
     if (light.mode != kAudioMode || state.audio.display.audioMode != Ripples) {
         return;
     }
@@ -244,16 +259,32 @@ void FeedAudioSpectrum(const LightInfoRecord& light, KeyboardEffectState& state,
     }
 }
 
-bool StepAudioDisplay(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+bool StepAudioDisplay(const LightInfoRecord& light, KeyboardEffectState& state,
+                      std::span<LightEntry> lights) {
     switch (state.audio.display.audioMode) {
-        case ColumnBars: StepColumnBars(light, state, lights, false); return true;
-        case SplitRows: StepSplitRows(light, state, lights); return true;
-        case Ripples: StepAudioRipples(light, state, lights); return true;
-        case RingsPattern: StepRings(light, state, lights); return true;
-        case FiringColumns: StepColumnBars(light, state, lights, true); return true;
-        case RowBars: StepGroupRows(light, state, lights, false); return true;
-        case EdgeRows: StepGroupRows(light, state, lights, true); return true;
-        default: return false;
+        case ColumnBars:
+            StepColumnBars(light, state, lights, false);
+            return true;
+        case SplitRows:
+            StepSplitRows(light, state, lights);
+            return true;
+        case Ripples:
+            StepAudioRipples(light, state, lights);
+            return true;
+        case RingsPattern:
+            StepRings(light, state, lights);
+            return true;
+        case FiringColumns:
+            StepColumnBars(light, state, lights, true);
+            return true;
+        case RowBars:
+            StepGroupRows(light, state, lights, false);
+            return true;
+        case EdgeRows:
+            StepGroupRows(light, state, lights, true);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -70,7 +70,7 @@ struct KeyboardEffectSteps {
     std::array<uint8_t, kKeyboardLights> phase{};  // colour-wheel position of each key, 0-191
     std::array<uint8_t, kKeyboardLights> pulse{};  // each key's own position on its curve
     std::array<RipplePlane, 4> planes{};
-    std::array<bool, kGridColumns> held{};  // sound display 4: the columns whose bar has fired
+    std::array<bool, kGridColumns> held{};                // sound display 4: the columns whose bar has fired
     std::array<LedEntryState, kKeyboardLights> custom{};  // the custom-group animation, per light
     KeyboardScript script;
     uint32_t counter = 0;  // the display's step counter
@@ -82,7 +82,7 @@ struct KeyboardEffectSteps {
 struct KeyboardEffectState : KeyboardEffectSteps {
     KeyboardAudioInput audio;
     std::array<bool, kKeyboardLights> pressed{};  // keys marked pressed for the glow modes
-    KeyPressInbox keyPresses;  // posted by the listening thread, taken by the next step
+    KeyPressInbox keyPresses;                     // posted by the listening thread, taken by the next step
 };
 
 // Starts a ripple at the first grid cell holding key (columns left to right, rows top to bottom). A key
@@ -102,7 +102,8 @@ void MarkKey(KeyboardEffectState& state, int key, bool pressed);
 void ApplyKeyPress(const LightInfoRecord& light, KeyboardEffectState& state, KeyPress press);
 
 // Every key at brightness × its level, in its colour phase (multi-colour) or the fixed colour.
-void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state, std::span<LightEntry> lights);
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
+                   std::span<LightEntry> lights);
 
 // The custom lighting list the custom-group animation runs (entry i drives light i), and the time of the
 // step for the entries' blink timing.

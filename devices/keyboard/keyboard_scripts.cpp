@@ -5,7 +5,7 @@ namespace {
 constexpr uint32_t kStackChunk = 22;
 constexpr uint32_t kInnerRings = 2;
 constexpr uint32_t kPulses = 3;
-constexpr uint32_t kBlinkHold = 8;   // steps between two inversions of a blink
+constexpr uint32_t kBlinkHold = 8;    // steps between two inversions of a blink
 constexpr uint32_t kBlinkTurns = 20;  // ten times on and off
 constexpr uint32_t kShowRippleSteps = 21;
 constexpr int kShowCentre = 51;
@@ -73,8 +73,8 @@ void StepStack(KeyboardEffectState& state) {
         script.count += kStackChunk;
         script.step = 0;
     }
-    for (uint32_t n = kShowPath.size() - std::min<uint32_t>(script.count, kShowPath.size()); n < kShowPath.size();
-         ++n) {
+    for (uint32_t n = kShowPath.size() - std::min<uint32_t>(script.count, kShowPath.size());
+         n < kShowPath.size(); ++n) {
         LightKey(state, kShowPath[n], 255);
     }
     if (script.count >= kShowPath.size()) {
@@ -130,7 +130,8 @@ void LightColumn(KeyboardEffectState& state, int column, int firstRow, int rows,
 
 const std::array<uint8_t, 132> kShowPath = MakeShowPath();
 
-void StepKeyboardShow(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+void StepKeyboardShow(const LightInfoRecord& light, KeyboardEffectState& state,
+                      std::span<LightEntry> lights) {
     KeyboardScript& script = state.script;
     FadeAll(state);
     switch (script.stage) {
@@ -172,7 +173,8 @@ void StepKeyboardShow(const LightInfoRecord& light, KeyboardEffectState& state, 
     DrawKeyLevels(fixed, state, lights);
 }
 
-void StepKeyboardIntro(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights) {
+void StepKeyboardIntro(const LightInfoRecord& light, KeyboardEffectState& state,
+                       std::span<LightEntry> lights) {
     KeyboardScript& script = state.script;
     FadeAll(state);
     const auto phase = static_cast<uint8_t>(script.step * kSweepPhaseStride % kWheelSize);

@@ -25,4 +25,5 @@ void StepKeyboardShow(const LightInfoRecord& light, KeyboardEffectState& state, 
 //   0 sweep: the keys of grid columns 1 to 20 light one column (up to six keys) per step;
 //   1 pairs: the keys of rows 2 and 3 light two at a time along columns 3 to 18 and back, 31 steps;
 //   2 ripple: a ripple from key 52 spreads until key 125 has lit and faded to 0; then stage 0 again.
-void StepKeyboardIntro(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights);
+void StepKeyboardIntro(const LightInfoRecord& light, KeyboardEffectState& state,
+                       std::span<LightEntry> lights);

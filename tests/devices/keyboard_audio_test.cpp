@@ -39,7 +39,7 @@ TEST(KeyboardAudioPatterns, BarsFollowTheSpectrum) {
     const Case cases[] = {
         {"rings silent", 3, {{0, 25, 0}}, {}, {51, 30, 41, 0, 16}},
         {"rings loud", 3, {{0, 25, 2000}}, {51, 30, 1, 0, 41}, {16, 120}},  // 16 and 120 are in no ring
-        {"rings half", 3, {{0, 25, 1000}}, {51, 1}, {0, 41}},                // a = 10: rings 0-9
+        {"rings half", 3, {{0, 25, 1000}}, {51, 1}, {0, 41}},               // a = 10: rings 0-9
         {"rings far too loud", 3, {{0, 25, 0xFFFFFFFF}}, {51, 41}, {16}},
         // Row 2: columns 8 to 0 from value 4, columns 9 to 22 from value 5; 2000 lights 8 of 9 and 12 of 14.
         {"split rows", 1, {{4, 2, 2000}}, {49, 42, 50, 60}, {121, 61, 16, 28, 71}},
@@ -101,8 +101,8 @@ TEST(KeyboardAudioPatterns, RingColoursMoveOnWithTheLoudness) {
     state.audio.spectrum.fill(1000);  // a = 10
     std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
-    EXPECT_EQ(lights[51], At(kColourWheel[10], 254));           // ring 0 at P = 10
-    EXPECT_EQ(lights[1], At(kColourWheel[10 + 9 * 9], 254));    // ring 9
+    EXPECT_EQ(lights[51], At(kColourWheel[10], 254));         // ring 0 at P = 10
+    EXPECT_EQ(lights[1], At(kColourWheel[10 + 9 * 9], 254));  // ring 9
     state.audio.spectrum.fill(1000);
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[51], At(kColourWheel[20], 254));
@@ -116,9 +116,9 @@ TEST(KeyboardAudioPatterns, FiringBarsLightOnlyOnceTheirBottomKeyHasFaded) {
         int fired = 0;
         for (int frame = 0; frame < 120; ++frame) {
             const bool bottomFaded = state.level[106] < 10;  // row 5 of column 2
-            state.audio.spectrum[2] = 2000;                   // rows 1-5 at every frame
+            state.audio.spectrum[2] = 2000;                  // rows 1-5 at every frame
             ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
-            const bool lit = state.level[22] == 255;          // row 1 of column 2
+            const bool lit = state.level[22] == 255;  // row 1 of column 2
             EXPECT_EQ(lit, pattern == 0 || bottomFaded) << "pattern " << int(pattern) << ", frame " << frame;
             fired += lit ? 1 : 0;
         }

@@ -80,14 +80,12 @@ TEST(KeyboardKeyReports, PressesStartRipplesOnlyInTheRippleModes) {
         std::set<int> afterOneStep;  // keys at level 255 (ripple marks) after the press and a step
     };
     const Case cases[] = {
-        {9, 0x0533, {51}},            // key 51: marked, then moved
-        {16, 0x0533, {51}},
-        {22, 0x0533, {51}},
-        {44, 0x0533, {51}},
-        {9, 0x0633, {}},              // a release starts nothing
-        {10, 0x0533, {}},             // the glow modes only mark the key
-        {14, 0x0533, {}},             // nor do the other ripple displays react
-        {9, 0x0500 + 140, {}},        // a key off the grid starts nothing
+        {9, 0x0533, {51}},  // key 51: marked, then moved
+        {16, 0x0533, {51}},    {22, 0x0533, {51}},
+        {44, 0x0533, {51}},    {9, 0x0633, {}},  // a release starts nothing
+        {10, 0x0533, {}},                        // the glow modes only mark the key
+        {14, 0x0533, {}},                        // nor do the other ripple displays react
+        {9, 0x0500 + 140, {}},                   // a key off the grid starts nothing
     };
     for (const Case& c : cases) {
         KeyboardEffectState state;
@@ -105,7 +103,8 @@ TEST(KeyboardKeyReports, PressesStartRipplesOnlyInTheRippleModes) {
             EXPECT_EQ(marked, c.afterOneStep);
         } else {
             EXPECT_TRUE(marked.empty()) << int(c.mode);  // faded once after the mark
-            EXPECT_EQ(state.level[51] == 215, !c.afterOneStep.empty()) << int(c.mode) << " " << std::hex << c.report;
+            EXPECT_EQ(state.level[51] == 215, !c.afterOneStep.empty())
+                << int(c.mode) << " " << std::hex << c.report;
         }
     }
 }
@@ -116,9 +115,9 @@ TEST(KeyboardKeyReports, RipplesFromEdgeKeysStayOnTheGrid) {
         std::set<int> afterTwoSteps;  // keys marked at the second step
     };
     const Case cases[] = {
-        {120, {21, 121}},       // first column: no cell above row 1 at column 0
-        {131, {117, 118}},      // last column, bottom row
-        {15, {14, 37}},         // top row, last key before the empty cells
+        {120, {21, 121}},   // first column: no cell above row 1 at column 0
+        {131, {117, 118}},  // last column, bottom row
+        {15, {14, 37}},     // top row, last key before the empty cells
     };
     for (const Case& c : cases) {
         KeyboardEffectState state;

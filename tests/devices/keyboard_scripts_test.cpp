@@ -22,8 +22,8 @@ std::set<int> KeysAt(const KeyboardEffectState& state, uint8_t level) {
 }
 
 // Steps a scripted mode until its stage changes; the number of steps taken, at most limit.
-int StepsUntilStageChanges(const LightInfoRecord& light, KeyboardEffectState& state, std::vector<LightEntry>& lights,
-                           int limit = 5000) {
+int StepsUntilStageChanges(const LightInfoRecord& light, KeyboardEffectState& state,
+                           std::vector<LightEntry>& lights, int limit = 5000) {
     const uint8_t stage = state.script.stage;
     int steps = 0;
     while (state.script.stage == stage && steps < limit) {
@@ -37,7 +37,7 @@ int StepsUntilStageChanges(const LightInfoRecord& light, KeyboardEffectState& st
 
 TEST(KeyboardShow, PathCoversTheGridRowByRow) {
     EXPECT_EQ(std::set<int>(kShowPath.begin(), kShowPath.end()).size(), 132u);
-    EXPECT_EQ(kShowPath.front(), 0);   // row 0 from the left, past its two empty cells
+    EXPECT_EQ(kShowPath.front(), 0);  // row 0 from the left, past its two empty cells
     EXPECT_EQ(kShowPath[16], 15);
     EXPECT_EQ(kShowPath[17], 41);      // row 1 from the right
     EXPECT_EQ(kShowPath[40], 121);     // row 2 again from the left
@@ -51,7 +51,7 @@ TEST(KeyboardShow, FirstStepsRunALightAlongThePathInTheFixedColour) {
     };
     const Case cases[] = {
         {1, {{0, At(kFixed, 254)}, {1, At(kFixed, 0)}, {140, At(kFixed, 0)}}},  // off the grid: dark
-        {2, {{0, At(kFixed, 255 * 215 / 256)}, {1, At(kFixed, 254)}}},         // the runner leaves a tail
+        {2, {{0, At(kFixed, 255 * 215 / 256)}, {1, At(kFixed, 254)}}},          // the runner leaves a tail
         // The runner reached the path's end: the last 22 keys (row 5 but its last key) stay lit and the
         // runner starts again.
         {133, {{0, At(kFixed, 254)}, {124, At(kFixed, 254)}, {117, At(kFixed, 254)}, {131, At(kFixed, 0)}}},
