@@ -1,6 +1,7 @@
 #include "devices/keyboard/keyboard_effects.h"
 
 #include "devices/keyboard/keyboard_audio.h"
+#include "devices/keyboard/keyboard_scripts.h"
 
 #include <algorithm>
 #include <vector>
@@ -117,13 +118,6 @@ void DrawKeyLevel(const LightInfoRecord& light, const KeyboardEffectState& state
 }
 
 void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
-                   std::span<LightEntry> lights) {
-    for (size_t k = 0; k < kKeyboardLights; ++k) {
-        DrawKeyLevel(light, state, lights, k);
-    }
-}
-
-void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
                    std::span<LightEntry> lights, std::span<const uint8_t> keys) {
     for (uint8_t key : keys) {
         DrawKeyLevel(light, state, lights, key);
@@ -215,10 +209,11 @@ void StepRings(const LightInfoRecord& light, KeyboardEffectState& state, std::sp
     } else {
         state.counter = q >= kRingStride ? q - kRingStride : kWaveSteps - 1;
     }
-    for (size_t g = 0; g < kKeyRings.size(); ++g) {
+    const auto rings = KeyboardRings();
+    for (size_t g = 0; g < rings.size(); ++g) {
         const uint8_t level =
             static_cast<uint8_t>(b * kWaveCurve[(state.counter + 11 * g) % kWaveSteps] / 256);
-        for (uint8_t key : kKeyRings[g]) {
+        for (uint8_t key : rings[g]) {
             state.level[key] = level;
             if (key < lights.size()) {
                 lights[key] = Lit(kRingColour, level);
@@ -265,7 +260,30 @@ void StepGlow(const LightInfoRecord& light, KeyboardEffectState& state, std::spa
     DrawKeyLevels(light, state, lights);
 }
 
+// The modes whose keys a press starts a ripple from.
+bool StartsRipples(uint8_t mode) {
+    return mode == 9 || mode == 16 || mode == 22 || mode == 44;
+}
+
 }  // namespace
+
+void DrawKeyLevels(const LightInfoRecord& light, const KeyboardEffectState& state,
+                   std::span<LightEntry> lights) {
+    for (size_t k = 0; k < kKeyboardLights; ++k) {
+        DrawKeyLevel(light, state, lights, k);
+    }
+}
+
+std::span<const std::vector<uint8_t>> KeyboardRings() {
+    return kKeyRings;
+}
+
+void ApplyKeyPress(const LightInfoRecord& light, KeyboardEffectState& state, KeyPress press) {
+    MarkKey(state, press.position, press.pressed);
+    if (press.pressed && StartsRipples(light.mode)) {
+        StartRipple(state, press.position);
+    }
+}
 
 void MarkKey(KeyboardEffectState& state, int key, bool pressed) {
     if (key >= 0 && key < kKeyboardLights) {
@@ -372,17 +390,21 @@ void MoveRipples(KeyboardEffectState& state, bool bounceAtEdges) {
     }
 }
 
-bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
-                      std::span<LightEntry> lights) {
+bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state, std::span<LightEntry> lights,
+                      const KeyboardCustomLights& custom) {
+    if (KindLightMode(LightKind::Keyboard, light.mode, light.speed).renderer != LightRenderer::KeyboardStep) {
+        return false;
+    }
     if (state.mode >= 0 && state.mode != light.mode) {
         // A new mode starts from dark keys and empty ripples; keys held down and audio input stay.
-        const std::array<bool, kKeyboardLights> pressed = state.pressed;
-        const KeyboardAudioInput audio = state.audio;
-        state = KeyboardEffectState{};
-        state.pressed = pressed;
-        state.audio = audio;
+        static_cast<KeyboardEffectSteps&>(state) = KeyboardEffectSteps{};
     }
     state.mode = light.mode;
+    KeyPressInbox::Batch presses;
+    const size_t posted = state.keyPresses.Take(presses);
+    for (size_t i = 0; i < posted; ++i) {
+        ApplyKeyPress(light, state, presses[i]);
+    }
     const uint8_t b = BrightnessLevel(light.brightness);
     const Rgb fixed = FixedColour(light);
     switch (light.mode) {
@@ -465,7 +487,14 @@ bool StepKeyboardMode(const LightInfoRecord& light, KeyboardEffectState& state,
             FillKeys(lights, entry);
             return true;
         }
+        case 13:
+            StepKeyboardShow(light, state, lights);
+            return true;
+        case 43:
+            StepKeyboardIntro(light, state, lights);
+            return true;
         default:
-            return false;
+            RenderLedEntries(custom.entries, state.custom, custom.nowMs, lights);
+            return true;
     }
 }

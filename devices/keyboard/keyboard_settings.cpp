@@ -4,6 +4,7 @@
 
 #include "devices/device_host.h"
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/keyboard/keyboard_key_reports.h"
 #include "link/command_link.h"
 #include "platform/debug.h"
 
@@ -120,5 +121,8 @@ void CZanithKeyboardDevice::OnDeviceUsage(uint32_t usage) {
         if (IDeviceHost* host = Host()) {
             host->PostToUi([this] { ShowSettings(); });
         }
+    } else if (const std::optional<KeyPress> press = DecodeKeyReport(usage, IdentityKeyMap())) {
+        // Key presses for the reactive modes; the light thread takes them at its next step.
+        m_keyboardEffects.keyPresses.Post(*press);
     }
 }

@@ -461,3 +461,22 @@ TEST_F(DeviceOnVirtual, AKeyboardInAColumnWaveChangesItsLightsOverTime) {
     EXPECT_NE(keyboard->GetLight(131), first);
     EXPECT_TRUE(WaitUntil([&] { return keyboard->GetLight(120) != first; }));
 }
+
+TEST_F(DeviceOnVirtual, KeyboardKeyPressesLightTheKeyInTheGlowMode) {
+    Serve({"keyboard"});
+    auto keyboard = Make(1, DEVICE_KEYBOARD);
+    ASSERT_TRUE(keyboard->OpenCommandLink(PathOf("keyboard", 4), false));
+    ASSERT_TRUE(keyboard->OpenListening(PathOf("keyboard", 3), false));
+    LightInfoRecord glow = LightOfMode(8);
+    glow.speed = 4;
+    ApplyLight(*keyboard, glow);
+    keyboard->StartLightThread();
+    // The server takes the listening connection in its own time; until then a press reaches nobody.
+    EXPECT_TRUE(WaitUntil([&] {
+        m_server->Control("event keyboard 0x0507");
+        return WaitUntil([&] { return keyboard->GetLight(7).brightness > 0; }, 100);
+    }));
+    EXPECT_EQ(keyboard->GetLight(8).brightness, 0);
+    m_server->Control("event keyboard 0x0607");
+    EXPECT_TRUE(WaitUntil([&] { return keyboard->GetLight(7).brightness == 0; }));
+}

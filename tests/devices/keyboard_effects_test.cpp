@@ -7,22 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "tests/devices/test_lights.h"
+#include "tests/devices/keyboard_test_lights.h"
 
 namespace {
-
-// A light no step has written yet.
-const LightEntry kUntouched{1, 2, 3, 4};
-
-std::vector<LightEntry> Lights() {
-    return std::vector<LightEntry>(kKeyboardLights, kUntouched);
-}
-
-LightInfoRecord Mode(uint8_t mode, uint8_t multiColor, uint8_t direction = 1) {
-    LightInfoRecord light = Light(multiColor, direction);
-    light.mode = mode;
-    return light;
-}
 
 // The keys whose level a ripple mark set to 255.
 std::set<int> MarkedKeys(const KeyboardEffectState& state) {
@@ -49,7 +36,7 @@ struct StepCase {
 void CheckSteps(std::span<const StepCase> cases) {
     for (const StepCase& c : cases) {
         KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
+        std::vector<LightEntry> lights = KeyboardLights();
         for (int i = 0; i < c.steps; ++i) {
             ASSERT_TRUE(StepKeyboardMode(c.light, state, lights));
         }
@@ -185,7 +172,7 @@ TEST(KeyboardModes, WholeKeyboardColours) {
     };
     for (const Case& c : cases) {
         KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
+        std::vector<LightEntry> lights = KeyboardLights();
         LightInfoRecord light = Mode(c.mode, 0);
         light.zzccLedMode = c.zzcc;
         ASSERT_TRUE(StepKeyboardMode(light, state, lights));
@@ -197,7 +184,7 @@ TEST(KeyboardModes, WholeKeyboardColours) {
 
 TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
     KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     lights[7] = {200, 100, 50, 9};
     ASSERT_TRUE(StepKeyboardMode(Mode(21, 0), state, lights));
     EXPECT_EQ(lights[7], (LightEntry{200, 100, 50, 255}));
@@ -207,12 +194,15 @@ TEST(KeyboardModes, CustomModeKeepsColoursAtTheBrightness) {
 TEST(KeyboardModes, ShortLightListsAndUnsteppedModes) {
     KeyboardEffectState state;
     std::vector<LightEntry> few(10, kUntouched);
-    for (uint8_t mode : {1, 2, 3, 4, 7, 8, 9, 14, 15, 17, 18, 19, 20, 21, 22, 24, 29, 30, 41, 42, 44, 45}) {
+    for (uint8_t mode : {0, 1, 2, 3, 4, 7, 8, 9, 13, 14, 15, 17, 18, 19, 20, 21, 22, 24, 29, 30, 41, 42, 43, 44, 45}) {
         EXPECT_TRUE(StepKeyboardMode(Mode(mode, 1), state, few)) << "mode " << int(mode);
     }
-    std::vector<LightEntry> lights = Lights();
-    EXPECT_FALSE(StepKeyboardMode(Mode(13, 0), state, lights));
-    EXPECT_EQ(lights[0], kUntouched);
+    // The shared effects and the user effects are rendered elsewhere.
+    for (uint8_t mode : {5, 6, 23, 26, 27, 28, 40, 46, 255}) {
+        std::vector<LightEntry> lights = KeyboardLights();
+        EXPECT_FALSE(StepKeyboardMode(Mode(mode, 0), state, lights)) << "mode " << int(mode);
+        EXPECT_EQ(lights[0], kUntouched) << "mode " << int(mode);
+    }
 }
 
 TEST(KeyboardTables, CurvesAndSnakeOrder) {
@@ -263,7 +253,7 @@ TEST(KeyboardModes, RingsPulseFromTheMiddle) {
     const Rgb ring{0, 180, 255};
     for (const Case& c : {Case{1, 2}, Case{0, 95}}) {
         KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
+        std::vector<LightEntry> lights = KeyboardLights();
         ASSERT_TRUE(StepKeyboardMode(Mode(3, 0, c.direction), state, lights));
         EXPECT_EQ(lights[51], At(ring, 255 * kWaveCurve[c.q] / 256));
         EXPECT_EQ(lights[41], At(ring, 255 * kWaveCurve[(c.q + 11 * 11) % 96] / 256));  // outermost ring
@@ -274,7 +264,7 @@ TEST(KeyboardModes, RingsPulseFromTheMiddle) {
 
 TEST(KeyboardModes, PressedKeysGlowAndReleasedKeysDim) {
     KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     MarkKey(state, 7, true);
     MarkKey(state, 170, true);  // outside the keys: ignored
     MarkKey(state, -1, true);
@@ -309,7 +299,7 @@ TEST(KeyboardModes, RippleModesMarkMoveAndFade) {
     };
     for (const Case& c : cases) {
         KeyboardEffectState state;
-        std::vector<LightEntry> lights = Lights();
+        std::vector<LightEntry> lights = KeyboardLights();
         StartRipple(state, 51);
         ASSERT_TRUE(StepKeyboardMode(Mode(c.mode, 0), state, lights));
         EXPECT_EQ(lights[51], At({10, 20, 30}, 255 * c.first / 256)) << int(c.mode);
@@ -338,7 +328,7 @@ TEST(KeyboardModes, TrailWalksTheSnakeOrderBothWays) {
 
 TEST(KeyboardModes, SlowRipplesMoveEverySecondStep) {
     KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     StartRipple(state, 51);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(StepKeyboardMode(Mode(14, 0), state, lights));
@@ -352,7 +342,7 @@ TEST(KeyboardModes, SlowRipplesMoveEverySecondStep) {
 
 TEST(KeyboardModes, RainLightsAtMostSixSnakeKeysPerStep) {
     KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     const std::set<int> snake(kSnakeOrder.begin(), kSnakeOrder.end());
     for (int step = 0; step < 20; ++step) {
         ASSERT_TRUE(StepKeyboardMode(Mode(17, 1), state, lights));
@@ -370,7 +360,7 @@ TEST(KeyboardModes, RainLightsAtMostSixSnakeKeysPerStep) {
 
 TEST(KeyboardModes, ANewModeStartsFromAClearState) {
     KeyboardEffectState state;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     StartRipple(state, 51);
     MarkKey(state, 7, true);
     for (int i = 0; i < 5; ++i) {
@@ -387,23 +377,23 @@ TEST(KeyboardModes, ANewModeStartsFromAClearState) {
 
 namespace {
 // A sound display in red bars on a dim blue background.
-KeyboardEffectState AudioState() {
-    KeyboardEffectState state;
+void UseRedOnBlue(KeyboardEffectState& state, uint8_t audioMode = 0) {
+    state.audio.display.audioMode = audioMode;
     state.audio.display.foreRed = 200;
     state.audio.display.backBlue = 50;
-    return state;
 }
 const LightEntry kBar{200, 0, 0, 254};
 const LightEntry kBackground{0, 0, 50, 255};
 }  // namespace
 
 TEST(KeyboardAudioDisplay, BarHeightsFollowTheSpectrum) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.spectrum[1] = 0;           // column 1: nothing
     state.audio.spectrum[2] = 2000;        // column 2: rows 1-5
     state.audio.spectrum[3] = 4000;        // column 3: all six rows
     state.audio.spectrum[4] = 0xFFFFFFFF;  // far too loud: all six rows, no overflow
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     for (int key : {21, 42, 63, 84, 105, 0}) {
         EXPECT_EQ(lights[key], kBackground) << "key " << key;
@@ -416,9 +406,10 @@ TEST(KeyboardAudioDisplay, BarHeightsFollowTheSpectrum) {
 }
 
 TEST(KeyboardAudioDisplay, ABarDrainsFromItsTopToTheBackground) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.spectrum[2] = 2000;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     // The top key (22) and the key below it (43), which starts fading only once the top is below 10.
     const std::vector<std::pair<int, int>> levels = {{210, 255}, {165, 255}, {120, 255}, {75, 255},
@@ -438,14 +429,15 @@ TEST(KeyboardAudioDisplay, ABarDrainsFromItsTopToTheBackground) {
 }
 
 TEST(KeyboardAudioDisplay, WheelColoursAndOtherPatterns) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.display.sevenColor = 1;
     state.audio.spectrum[0] = 4000;
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[120], At(kColourWheel[11], 254));  // P = 1, column 0: (P + 10) mod 192
-    state.audio.display.audioMode = 3;
-    lights = Lights();
+    state.audio.display.audioMode = 7;  // no such pattern
+    lights = KeyboardLights();
     EXPECT_FALSE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[120], kUntouched);
 }
@@ -453,7 +445,7 @@ TEST(KeyboardAudioDisplay, WheelColoursAndOtherPatterns) {
 TEST(KeyboardAudioDisplay, ColourFillTakesTheLowBytesAndSurvivesAModeChange) {
     KeyboardEffectState state;
     state.audio.colours = {0xFFFF10, 0x120, 0xAB30, 0x99, 0x99, 0x99};
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(1, 1), state, lights));
     ASSERT_TRUE(StepKeyboardMode(Mode(30, 0), state, lights));
     for (int k = 0; k < kKeyboardLights; ++k) {
@@ -498,11 +490,12 @@ TEST(KeyboardAudioDisplay, LoudnessStartsRipplesOnlyInTheRippleDisplay) {
 }
 
 TEST(KeyboardAudioDisplay, RippleDisplayFadesByTheAudioRule) {
-    KeyboardEffectState state = AudioState();
+    KeyboardEffectState state;
+    UseRedOnBlue(state);
     state.audio.display.audioMode = 2;
     state.audio.spectrum.fill(100);
     StartRipple(state, 51);
-    std::vector<LightEntry> lights = Lights();
+    std::vector<LightEntry> lights = KeyboardLights();
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[51], At({200, 0, 0}, 255 * 210 / 256));
     EXPECT_EQ(lights[30], kBackground);
@@ -511,4 +504,25 @@ TEST(KeyboardAudioDisplay, RippleDisplayFadesByTheAudioRule) {
     ASSERT_TRUE(StepKeyboardMode(Mode(29, 0), state, lights));
     EXPECT_EQ(lights[51], At({200, 0, 0}, 255 * 165 / 256));
     EXPECT_EQ(lights[30], At({200, 0, 0}, 255 * 210 / 256));
+}
+
+TEST(KeyboardModes, OtherModesRunTheCustomGroupAnimation) {
+    std::vector<LightZoneEntry> entries(6);
+    entries[3] = {LED_STATIC, 4, 0, 0, 0, 5, 6, 7, 1};
+    entries[4] = {LED_BLINK, 4, 0, 0, 0, 9, 9, 9, 1};  // toggles every 1600 ms
+    for (uint8_t mode : {0, 11, 12, 25, 31, 39}) {
+        KeyboardEffectState state;
+        std::vector<LightEntry> lights = KeyboardLights();
+        const struct {
+            uint64_t nowMs;
+            LightEntry blink;
+        } steps[] = {{1600, {9, 9, 9, 255}}, {1700, {9, 9, 9, 255}}, {3200, {0, 0, 0, 0}}};
+        for (const auto& step : steps) {
+            ASSERT_TRUE(StepKeyboardMode(Mode(mode, 0), state, lights, {entries, step.nowMs}));
+            EXPECT_EQ(lights[3], (LightEntry{5, 6, 7, 255})) << "mode " << int(mode);
+            EXPECT_EQ(lights[4], step.blink) << "mode " << int(mode) << " at " << step.nowMs;
+            EXPECT_EQ(lights[5], kUntouched) << "mode " << int(mode);  // no entry
+            EXPECT_EQ(lights[100], kUntouched) << "mode " << int(mode);  // past the list
+        }
+    }
 }
