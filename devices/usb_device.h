@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@
 
 #include "config/light_modes.h"
 #include "devices/device_host.h"
-#include "config/light_modes.h"
 #include "devices/device_io.h"
 #include "devices/led_entries.h"
 #include "devices/light_effects.h"
@@ -313,6 +313,8 @@ protected:
     bool ReceiverReachable();
     // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).
     virtual const wchar_t* LightThreadExitLine() const;
+    // Runs use with the per-LED entries, under the light lock (the light thread's own renderers).
+    void WithLedEntries(const std::function<void(std::span<const LightZoneEntry>)>& use);
 
     std::vector<LightEntry> m_renderBuffer;  // the light thread's working copy
     EffectState m_effectState{};

@@ -16,7 +16,10 @@ void CZanithKeyboardDevice::RenderKeyboardStep(int /*mode*/) {
         m_keyboardEffects.audio.colours = m_audio.colours;
         m_keyboardEffects.audio.display = m_audio.display;
     }
-    StepKeyboardMode(light, m_keyboardEffects, m_renderBuffer);
+    // Modes without a step of their own run the custom lighting list.
+    WithLedEntries([&](std::span<const LightZoneEntry> entries) {
+        StepKeyboardMode(light, m_keyboardEffects, m_renderBuffer, {entries, m_lightNowMs});
+    });
 }
 
 void CZanithKeyboardDevice::AudioSpectrum(const uint8_t* values, int count) {
