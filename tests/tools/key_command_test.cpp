@@ -8,6 +8,8 @@
 
 #include "config/key_position_map.h"
 #include "config/key_table_image.h"
+#include "config/macro_image.h"
+#include "config/macro_store.h"
 #include "config/mouse_profiledata.h"
 #include "ctl_run.h"
 #include "platform/text.h"
@@ -85,6 +87,47 @@ TEST_F(KeyCommand, AssigningMacrosLeavesTheImpliedTable) {
               (std::vector<uint8_t>{0x20, 0x01, 0x04, 0x71, 0x00, 0x07, 0x70, 0x00, 0x00, 0x70, 0x01, 0x00}));
     EXPECT_EQ(std::vector<uint8_t>(table.begin() + 30, table.begin() + 33),
               std::vector<uint8_t>(factory.begin() + 30, factory.begin() + 33));  // fire: its factory function
+}
+
+// Macros imported with px300ctl, then played by buttons: the mouse holds the button table and the macro
+// image the saved profile and macro files imply, the image's slots in the order the table numbers them.
+TEST_F(KeyCommand, ButtonsPlayingImportedMacrosLeaveTheImpliedTableAndImage) {
+    const std::vector<uint8_t> factory = KeyTable();
+    TempDir files;
+    const char* macros[] = {
+        R"({"MacroName": "tap", "Guid": "x", "Version": 64, "Events": [
+            {"Action": "down", "Button": 4, "Type": 10, "Delay": "20"},
+            {"Action": "up", "Button": 4, "Type": 10, "Delay": "20"}]})",
+        R"({"MacroName": "click", "Guid": "y", "Version": 64, "Events": [
+            {"Action": "down", "Button": 1, "Type": 1, "Delay": "5"}]})",
+        R"({"MacroName": "shift move", "Guid": "z", "Version": 64, "Events": [
+            {"Action": "down", "Button": 2, "Type": 9, "Delay": "7"},
+            {"Action": "down", "Button": 30, "Type": 4, "Delay": "300"},
+            {"Action": "up", "Button": 2, "Type": 9, "Delay": "0"}]})"};
+    for (size_t i = 0; i < std::size(macros); ++i) {
+        const std::filesystem::path file = files.Path() / ("m" + std::to_string(i) + ".mac");
+        std::ofstream(file) << macros[i];
+        const CtlRun imported = Ctl("device mouse macro import " + file.string());
+        ASSERT_EQ(imported.status, 0) << imported.err;
+    }
+    // Forward (3) plays macro 2, back (4) macro 0, DPI down (6) macro 2 again.
+    const CtlRun set = Ctl("device mouse set 'KeyList[3].Assignment=0x700200' 'KeyList[4].Assignment=0x700001' "
+                           "'KeyList[6].Assignment=0x710203'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::vector<KeyEntry> keys = SavedKeys();
+    EXPECT_EQ(KeyTable(), BuildKeyTableImage(factory, keys, BuildKeyPositionMap(KeyDeviceKind::Mouse, factory),
+                                             KeyDeviceKind::Mouse, 3));
+    CMacroStore store(Utf8ToWide(MouseFolder().string() + "/"));
+    const MacroImage implied = BuildMacroImage({store.Events(2), store.Events(0)}, 255);
+    ASSERT_EQ(implied.tooLarge, 0);
+    const std::vector<uint8_t> memory = ParseDump(m_server->Control("dump mouse macro"));
+    ASSERT_GE(memory.size(), implied.bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + static_cast<long>(implied.bytes.size())),
+              implied.bytes);
+    // Slot 0 is macro 2: three events; the first is the left Shift press, 7 ms.
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 6), (std::vector<uint8_t>{0xAA, 0x55, 48, 0, 2, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 20, memory.begin() + 28),
+              (std::vector<uint8_t>{3, 0, 0, 0, 7, 0, 0x89, 2}));
 }
 
 TEST_F(KeyCommand, BadAssignmentsWriteNothing) {
