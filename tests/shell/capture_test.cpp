@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "config/macro_store.h"
+#include "devices/macros/macro_control_ui.h"
+#include "devices/macros/macro_device.h"
 #include "input/capture_report.h"
 #include "main_window_fixture.h"
 #include "platform/debug.h"
@@ -436,4 +439,35 @@ TEST_F(CaptureTest, AReportTheCaptureDidNotSendIsNeverRead) {
             EXPECT_FALSE(Reports().back().handled) << WideToUtf8(name) << " " << lParam;
         }
     }
+}
+
+// The capture and the macro page together: keys typed while recording become the macro's actions, and
+// a grab lost in the middle stops the recording with only whole presses kept and the page idle.
+TEST_F(CaptureTest, KeysRecordedThroughTheCaptureBecomeActionsAndALostGrabKeepsOnlyWholePresses) {
+    OpenMouse();
+    auto* mouse = dynamic_cast<CZanithMacroDevice*>(Device(kMouseRow));
+    ASSERT_NE(mouse, nullptr);
+    CMacroControlUI* page = mouse->MacroPage();
+    ASSERT_NE(page, nullptr);
+    Device(kMouseRow)->ShowFunctionPage(TAB_MACROS);
+    ASSERT_TRUE(page->AddMacro().has_value());
+    QWidget* host = m_window->GetHostWidget();
+    m_window->StartRecording(3, 4);  // no delays, appended
+    ASSERT_TRUE(page->IsRecording());
+    Key(host, Qt::Key_A, kXkbA, QStringLiteral("a"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, 48 + 8, 0, 0, QStringLiteral("b"));
+    QApplication::sendEvent(host, &press);  // B goes down; its release never comes
+    CUiApplication::DoEvents();
+    ASSERT_EQ(page->Rows().size(), 3u);
+
+    LoseGrab();
+    EXPECT_FALSE(page->IsRecording());
+    EXPECT_TRUE(page->FindSubControl(L"macro_btn_starredio")->IsVisible());
+    EXPECT_FALSE(page->FindSubControl(L"macro_btn_stopredio")->IsVisible());
+    const std::vector<MacroEvent> rows = page->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (MacroEvent{kMacroKey, 0x04, true, 0}));
+    EXPECT_EQ(rows[1], (MacroEvent{kMacroKey, 0x04, false, 0}));
+    // What was saved is the same.
+    EXPECT_EQ(CMacroStore(page->ProfileFolder()).Events(static_cast<size_t>(page->SelectedMacroIndex())), rows);
 }
