@@ -18,7 +18,7 @@ public:
     bool IsReachable() override { return ReceiverReachable(); }
 
     // --- the settings memory ---
-    // First contact, then the keyboard's settings are read back.
+    // The information block and the key table, then the keyboard's settings are read back.
     void ReadAllFromDevice() override;
     // Reads the active on-board profile's transfer back (on the I/O worker); the light state and the
     // flags the keyboard keeps follow it and the profile is saved. A failed read changes nothing.

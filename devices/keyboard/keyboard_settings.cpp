@@ -13,8 +13,11 @@ CKeyboardProfiledata* CZanithKeyboardDevice::KeyboardProfile() {
 }
 
 void CZanithKeyboardDevice::ReadAllFromDevice() {
-    CZanithKindDevice::ReadAllFromDevice();
-    RefreshFromDevice();  // runs on the I/O worker after first contact
+    LoadProfiles();
+    ShowSettings();
+    ReadKeyTableFromDevice(true, [this] { Keys().UpdateKeyCaptions(); });
+    StartLightThread();
+    RefreshFromDevice();  // runs on the I/O worker after the key table
 }
 
 void CZanithKeyboardDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {

@@ -8,7 +8,7 @@
 #include "link/connected_devices.h"
 
 namespace {
-constexpr const char* kKeyKinds[] = {"mouse"};
+constexpr const char* kKeyKinds[] = {"mouse", "keyboard"};
 constexpr FieldRange kAssignmentValues{0, 0xFFFFFF};
 
 struct KeyChange {

@@ -1,6 +1,14 @@
 #include "devices/keys/keyed_device.h"
 
+#include <map>
+
+#include "devices/device_host.h"
+#include "devices/link_sequence.h"
 #include "platform/debug.h"
+
+namespace {
+constexpr size_t kInfoKeyCount = 5;  // information block byte: the device's key count
+}  // namespace
 
 void CZanithKeyedDevice::LoadDefaults() {
     CZanithMacroDevice::LoadDefaults();
@@ -40,4 +48,45 @@ int CZanithKeyedDevice::StoreOwnKeyTable(int bank) {
 void CZanithKeyedDevice::SelectKey(int index) {
     CZanithMacroDevice::SelectKey(index);
     m_keys.SelectKey(index);
+}
+
+void CZanithKeyedDevice::ReadKeyTableFromDevice(bool extraTable, std::function<void()> tableTaken) {
+    PostExchange([this, extraTable, tableTaken = std::move(tableTaken)](CCommandLink& link) {
+        CLinkSequence run(link, AsksReceiverEachStep());
+        std::vector<uint8_t> info(kDeviceInfoSize, 0);
+        std::vector<uint8_t> table;
+        run([&] { return link.BeginTransfer(); });
+        if (run([&] { return link.ReadDeviceInfo(info.data()); })) {
+            KeepInfoBlock(info);
+            const uint16_t size = static_cast<uint16_t>(info[kInfoKeyCount] * 3);
+            if (link.SetKeyTableSize(size)) {
+                table.resize(size);
+                std::vector<uint8_t> extra(size / 3);
+                run([&] { return link.ReadKeyTable(table.data()); });
+                if (extraTable) {
+                    run([&] { return link.ReadKeyExtraTable(extra.data()); });
+                }
+            } else {
+                DebugLine(KindName() + L": key table of " + std::to_wstring(size) + L" bytes is over 512; not read");
+            }
+        }
+        run([&] { return link.EndTransfer(); });
+        if (run.Result() != LINK_OK || table.empty()) {
+            DebugLine(KindName() + L": reading information and keys failed: " + std::to_wstring(run.Result()));
+            return;
+        }
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this, table = std::move(table), tableTaken] {
+                m_keys.TakeDeviceTable(table);
+                std::map<int, int> map;
+                for (size_t position = 0; position < KeyLayoutOf(m_keys.Kind()).size(); ++position) {
+                    map[static_cast<int>(position)] = m_keys.Map()[position];
+                }
+                SetKeyMap(std::move(map));
+                if (tableTaken) {
+                    tableTaken();
+                }
+            });
+        }
+    });
 }

@@ -5,6 +5,7 @@
 //
 // Threads: the operations run on the UI thread (px300ctl's thread when detached); the table write runs
 // on the I/O worker.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     void SelectKey(int index) override;
 
 protected:
+    // First contact of a keyed device on the I/O worker: BeginTransfer, the information block, the key
+    // table (its size from the block's key count; a table over 512 bytes is not read) and, with
+    // extraTable, the one-byte-a-key table, EndTransfer. On success the table goes to the key
+    // assignment on the UI thread (the position map follows) and then tableTaken runs there.
+    void ReadKeyTableFromDevice(bool extraTable, std::function<void()> tableTaken);
     // The positions the device's table has, as the key table write numbers the macros.
     std::vector<size_t> MacroKeyPositions() const override;
     // The key editor and the captions follow the macro list.

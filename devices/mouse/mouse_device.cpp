@@ -36,38 +36,7 @@ void CZanithMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
 void CZanithMouseDevice::ReadAllFromDevice() {
     LoadProfiles();
     ShowSettings();
-    PostExchange([this](CCommandLink& link) {
-        CMouseSequence run(link);
-        std::vector<uint8_t> info(kDeviceInfoSize, 0);
-        std::vector<uint8_t> table;
-        run([&] { return link.BeginTransfer(); });
-        if (run([&] { return link.ReadDeviceInfo(info.data()); })) {
-            KeepInfoBlock(info);
-            const uint16_t size = static_cast<uint16_t>(info[5] * 3);
-            if (!link.SetKeyTableSize(size)) {
-                DebugLine(L"mouse: button table of " + std::to_wstring(size) + L" bytes is over 512; not read");
-                return;
-            }
-            table.resize(size);
-            run([&] { return link.ReadKeyTable(table.data()); });
-        }
-        run([&] { return link.EndTransfer(); });
-        if (run.Result() != LINK_OK) {
-            DebugLine(L"mouse: reading information and buttons failed: " + std::to_wstring(run.Result()));
-            return;
-        }
-        if (IDeviceHost* host = Host()) {
-            host->PostToUi([this, table = std::move(table)] {
-                Keys().TakeDeviceTable(table);
-                std::map<int, int> map;
-                for (size_t position = 0; position < kMouseKeyPositions; ++position) {
-                    map[static_cast<int>(position)] = Keys().Map()[position];
-                }
-                SetKeyMap(std::move(map));
-                ShowStageRows();
-            });
-        }
-    });
+    ReadKeyTableFromDevice(false, [this] { ShowStageRows(); });
     StartLightThread();
 }
 

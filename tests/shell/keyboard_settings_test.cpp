@@ -15,7 +15,13 @@ protected:
         if (!WaitFor([&] { return Shown(kKeyboardRow) && Device(kKeyboardRow)->InfoBlock()[2] == DEVICE_KEYBOARD; })) {
             return nullptr;
         }
-        return dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow));
+        auto* keyboard = dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow));
+        // First contact's reads (key table, settings) are over and their results taken.
+        if (keyboard == nullptr || !keyboard->WaitIdle(5000)) {
+            return nullptr;
+        }
+        WaitFor([] { return false; }, 100);
+        return keyboard;
     }
     // Waits until the keyboard's transfer in px300-virtual has byte `at` = value.
     bool KeyboardHolds(size_t at, uint8_t value) {

@@ -8,6 +8,8 @@
 #include "config/json_file.h"
 #include "config/keyboard_profiledata.h"
 #include "config/keyboard_settings_block.h"
+#include "config/key_position_map.h"
+#include "config/key_table_image.h"
 #include "config/light_tables.h"
 #include "ctl_run.h"
 #include "link/device_tables.h"
@@ -34,8 +36,8 @@ protected:
         return RunCtl(environment, args, true);
     }
 
-    // The transfer of on-board profile 0 that the keyboard's last saved profile implies.
-    std::vector<uint8_t> Implied() {
+    // The keyboard's last saved profile.
+    std::filesystem::path ProfileFile() {
         std::filesystem::path file;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_data.Path())) {
             if (entry.path().extension() == ".Json" && entry.path().parent_path().filename() == "keyboard" &&
@@ -43,6 +45,12 @@ protected:
                 file = entry.path();
             }
         }
+        return file;
+    }
+
+    // The transfer of on-board profile 0 that the keyboard's last saved profile implies.
+    std::vector<uint8_t> Implied() {
+        const std::filesystem::path file = ProfileFile();
         CKeyboardProfiledata profile;
         EXPECT_TRUE(profile.LoadDocument(Utf8ToWide(file.string()))) << file;
         const Json::Value lights = LoadJsonFile(Utf8ToWide(PX300_SOURCE_DIR "/DefaultData/default_light.json"));
@@ -83,6 +91,25 @@ TEST_P(KeyboardCommand, SetLeavesTheImpliedTransferInTheKeyboard) {
     EXPECT_EQ(memory, Implied());
     EXPECT_EQ(memory[1], kHostDrivenModeCode);
     EXPECT_EQ(memory[20], 1);
+}
+
+TEST_P(KeyboardCommand, KeyAssignmentsLeaveTheImpliedKeyTable) {
+    const std::vector<uint8_t> factory = ParseDump(m_server->Control(std::string("dump ") + GetParam() + " keytable"));
+    // Esc (position 0) becomes LCtrl + A, F1 (1) the media key "play", A (64) the key B.
+    const CtlRun set = Ctl("device keyboard set 'KeyList[0].Assignment=2097412' 'KeyList[1].Assignment=0x30cd00' "
+                           "'KeyList[64].Assignment=0x200005'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    CKeyboardProfiledata profile;
+    ASSERT_TRUE(profile.LoadDocument(Utf8ToWide(ProfileFile().string())));
+    const std::vector<KeyEntry> keys = profile.ReadKeyAssignments();
+    ASSERT_EQ(keys.size(), 170u);
+    const std::vector<uint8_t> implied = BuildKeyTableImage(
+        factory, keys, BuildKeyPositionMap(KeyDeviceKind::Keyboard, factory), KeyDeviceKind::Keyboard, 0);
+    const std::vector<uint8_t> table = ParseDump(m_server->Control(std::string("dump ") + GetParam() + " keytable"));
+    ASSERT_GE(table.size(), implied.size());
+    EXPECT_EQ(std::vector<uint8_t>(table.begin(), table.begin() + static_cast<long>(implied.size())), implied);
+    EXPECT_EQ(std::vector<uint8_t>(table.begin(), table.begin() + 6), (std::vector<uint8_t>{0x20, 0x01, 0x04, 0x30, 0xCD, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 3 * 64, table.begin() + 3 * 65), (std::vector<uint8_t>{0x20, 0x00, 0x05}));
 }
 
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, KeyboardCommand, ::testing::Values("keyboard", "keyboard-receiver"),
