@@ -35,6 +35,17 @@ int IndexOf(const std::wstring& name, std::wstring_view prefix) {
     return digits.find_first_not_of(L"0123456789") == std::wstring::npos ? std::stoi(digits) : -1;
 }
 
+// The key position a click names: "key_N", or on the keyboard its picture's "light_N" (the light and the
+// key of a keyboard position share its number); the FN key cannot be opened. -1 for other controls.
+int KeyButtonIndex(CZanithUSBDevice& device, const std::wstring& name) {
+    constexpr int kFnPosition = 110;
+    if (device.TypeCode() != DEVICE_KEYBOARD) {
+        return IndexOf(name, L"key_");
+    }
+    const int index = IndexOf(name, L"key_") >= 0 ? IndexOf(name, L"key_") : IndexOf(name, L"light_");
+    return index == kFnPosition ? -1 : index;
+}
+
 // A language text used as a format with one number (its "%d").
 std::wstring FormatText(const std::wstring& key, int value) {
     std::wstring text = CResourceManager::Instance().GetText(key);
@@ -64,7 +75,7 @@ void CMainWnd::OnKeyEditorCommand(TNotifyUI& msg) {
         }
     };
     if (type == kNotifyClick) {
-        if (const int index = IndexOf(name, L"key_"); index >= 0) {
+        if (const int index = KeyButtonIndex(*device, name); index >= 0) {
             if (device->GetFunctionType() != TAB_KEYS) {
                 return;  // the lighting page's key clicks belong to per-key lighting
             }

@@ -173,7 +173,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         }
     } else if (OneOf(name, kProfileButtons)) {
         OnProfileCommand(msg);
-    } else if (OneOf(name, kKeyEditorButtons) || Indexed(name, {L"key_"})) {
+    } else if (OneOf(name, kKeyEditorButtons) || Indexed(name, {L"key_", L"light_"})) {
         OnKeyEditorCommand(msg);
     } else if (Prefixed(name, {L"macro_"})) {
         OnMacroCommand(msg);

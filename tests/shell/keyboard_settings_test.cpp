@@ -1,6 +1,7 @@
 // The keyboard's settings memory with the window: the keyboard's own reports of its on-board profile,
 // and a sync request taking the keyboard's settings back into the profile.
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/keys/key_assignment.h"
 #include "link/command_link.h"
 #include "main_window_fixture.h"
 #include "tests/support/hex_dump.h"
@@ -98,4 +99,23 @@ TEST_F(KeyboardSettingsTest, TheSystemPageStoresTheFlagsAndSendsOnlyWhatTheKeybo
     ASSERT_TRUE(person.Click(L"reset_repeat_btn"));
     EXPECT_EQ(keyboard->SystemSettings().repeatDelay, 0);
     EXPECT_TRUE(static_cast<COptionUI*>(keyboard->FindSubControl(L"repeat_delay_check_0"))->IsSelected());
+}
+
+// On the keys tab a key of the keyboard's picture opens the key editor with its function; FN cannot be
+// opened, and on the lighting tab the picture does not open the editor.
+TEST_F(KeyboardSettingsTest, TheKeyboardsPictureOpensItsKeysOnTheKeysTab) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    CUiPerson person(*m_window);
+    CKeyAssignment* keys = keyboard->KeyAssignment();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(person.Click(L"light_64"));  // the lighting tab: nothing opens
+    EXPECT_EQ(keys->Selected(), -1);
+    ASSERT_TRUE(person.Click(L"key_Op_tab"));
+    ASSERT_TRUE(person.Click(L"light_64"));  // A
+    EXPECT_EQ(keys->Selected(), 64);
+    EXPECT_TRUE(keyboard->FindSubControl(L"keyset_layout")->IsVisible());
+    EXPECT_EQ(keyboard->FindSubControl(L"keyset_keyboard_text_edit")->GetText(), L"A");
+    ASSERT_TRUE(person.Click(L"light_110"));  // FN
+    EXPECT_EQ(keys->Selected(), 64);
 }
