@@ -7,6 +7,7 @@
 #include "devices/command_text.h"
 #include "devices/light_commands.h"
 #include "devices/effect_commands.h"
+#include "devices/keyboard_commands.h"
 #include "devices/keys/key_commands.h"
 #include "devices/macro_commands.h"
 #include "devices/mouse_commands.h"
@@ -130,6 +131,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsMacroCommand(args)) {
         RunMacroCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsKeyboardCustomCommand(args)) {
+        RunKeyboardCustomCommand(provider, args, std::move(done));
         return;
     }
     Request request;

@@ -5,7 +5,7 @@ std::wstring Named(std::wstring_view prefix, int index) {
 }
 
 int IndexAfter(std::wstring_view name, std::wstring_view prefix) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 2) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 3) {
         return -1;
     }
     int index = 0;

@@ -4,6 +4,6 @@
 #include <string_view>
 
 std::wstring Named(std::wstring_view prefix, int index);
-// The number after prefix in name (at most two digits); -1 when name has another start or no number
+// The number after prefix in name (at most three digits); -1 when name has another start or no number
 // follows.
 int IndexAfter(std::wstring_view name, std::wstring_view prefix);

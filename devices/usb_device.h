@@ -313,6 +313,8 @@ protected:
     bool ReceiverReachable();
     // Debug texts of the light thread's exit ("MS..." by default, "KB..." for the keyboard).
     virtual const wchar_t* LightThreadExitLine() const;
+    // Wakes the light thread for a change it cannot see by itself.
+    void WakeLightThread() { m_lightWake.Set(); }
     // Runs use with the per-LED entries, under the light lock (the light thread's own renderers).
     void WithLedEntries(const std::function<void(std::span<const LightZoneEntry>)>& use);
 
@@ -329,7 +331,6 @@ private:
     // stand still until a change of settings wakes the thread.
     std::optional<uint64_t> NextLightChangeMs(uint64_t steppedMs);
     void SyncThreadBody(bool receiver, const ThreadParam& param);
-    void WakeLightThread() { m_lightWake.Set(); }
     void LightsChanged();
     CHidChannel& ListeningChannel(bool receiver);
 

@@ -5,6 +5,7 @@
 
 #include "devices/keys/key_assignment.h"
 #include "devices/keys/key_set_control_ui.h"
+#include "devices/page_names.h"
 #include "devices/usb_device.h"
 #include "shell/main_wnd.h"
 #include "shell/msg_wnd.h"
@@ -27,22 +28,14 @@ bool OneOf(const std::wstring& name, std::span<const std::wstring_view> names) {
 }
 
 // The number after prefix in name; -1 for another name.
-int IndexOf(const std::wstring& name, std::wstring_view prefix) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 3) {
-        return -1;
-    }
-    const std::wstring digits = name.substr(prefix.size());
-    return digits.find_first_not_of(L"0123456789") == std::wstring::npos ? std::stoi(digits) : -1;
-}
-
 // The key position a click names: "key_N", or on the keyboard its picture's "light_N" (the light and the
 // key of a keyboard position share its number); the FN key cannot be opened. -1 for other controls.
 int KeyButtonIndex(CZanithUSBDevice& device, const std::wstring& name) {
     constexpr int kFnPosition = 110;
     if (device.TypeCode() != DEVICE_KEYBOARD) {
-        return IndexOf(name, L"key_");
+        return IndexAfter(name, L"key_");
     }
-    const int index = IndexOf(name, L"key_") >= 0 ? IndexOf(name, L"key_") : IndexOf(name, L"light_");
+    const int index = IndexAfter(name, L"key_") >= 0 ? IndexAfter(name, L"key_") : IndexAfter(name, L"light_");
     return index == kFnPosition ? -1 : index;
 }
 
@@ -77,7 +70,8 @@ void CMainWnd::OnKeyEditorCommand(TNotifyUI& msg) {
     if (type == kNotifyClick) {
         if (const int index = KeyButtonIndex(*device, name); index >= 0) {
             if (device->GetFunctionType() != TAB_KEYS) {
-                return;  // the lighting page's key clicks belong to per-key lighting
+                ToCurrentDevice(msg);  // the lighting page's key clicks belong to per-key lighting
+                return;
             }
             if (keys->IsOnlyLeftButton(index)) {
                 ShowMessageBox(this, L"", L"message_text_6", m_scale, true, kMsgNotice);
@@ -118,7 +112,7 @@ void CMainWnd::OnKeyHover(TNotifyUI& msg) {
     CZanithUSBDevice* device = CurrentDevice();
     CKeyAssignment* keys = device != nullptr ? device->KeyAssignment() : nullptr;
     if (keys != nullptr && msg.pSender != nullptr) {
-        keys->Highlight(IndexOf(msg.pSender->GetName(), L"velmorms_key_"), msg.sType == kNotifyMouseEnter);
+        keys->Highlight(IndexAfter(msg.pSender->GetName(), L"velmorms_key_"), msg.sType == kNotifyMouseEnter);
     }
 }
 

@@ -26,8 +26,11 @@ public:
     // Writes the profile's light state and flags as the transfer of on-board profile 0 (BeginTransfer,
     // WriteSettings, EndTransfer on the I/O worker). 1 when posted, 0 without a profile or open link.
     int StoreSettings() override;
-    // A light state set here is newer than any read back still on its way.
+    // A light state set here is newer than any read back still on its way. Entering the custom mode
+    // loads the custom group; the page shows the custom keys' buttons in it.
     void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) override;
+    // The custom keys' buttons select all keys or none; the rest as for every device.
+    bool OnLightPanelNotify(TNotifyUI& msg) override;
     // The result of the last settings write that ran (LINK_OK or the failing command's code).
     int LastSettingsWrite() const { return m_lastWrite.load(); }
     // --- the settings page (and px300ctl); each change is stored and the profile saved ---
@@ -44,6 +47,25 @@ public:
     // The repeat rate and delay of the factory profile.
     void ResetRepeat();
     KeyboardSystemSettings SystemSettings();
+
+    // --- per-key custom lighting (light mode 21), in the profile's custom colour groups ---
+    static constexpr uint8_t kCustomMode = 21;
+    // A click on light position's key on the lighting page: in the custom mode the key takes the current
+    // colour and lights; the group is saved and the mask sent (not through the receiver). False when
+    // nothing changed (another mode, a position outside 0-169).
+    bool SetCustomKeyLight(int position);
+    // Every key takes the current colour and lights (on) or goes dark; saved, the mask sent.
+    void SelectAllCustomKeys(bool on);
+    // The group becomes the profile's, the light state's and the settings' custom group; then it is
+    // loaded. False (nothing changed) for a group outside 0-1023.
+    bool SelectCustomGroup(int group);
+    // The current group's colours light the keys (the light thread shows them in the custom mode) and
+    // the mask goes to the keyboard.
+    void LoadCustomGroup();
+    // Sets keys of the current group to colours (0xRRGGBB) and lights them, as clicks do in any mode;
+    // saved, the mask sent. False (nothing changed) when a position is outside 0-169.
+    bool SetCustomColours(const std::vector<std::pair<int, uint32_t>>& colours);
+    std::vector<CustomLightColor> CustomLights();
 
     // --- the sound-driven lighting's input (UI thread); the light thread takes it on its next step ---
     // Spectrum values: count bytes of 32-bit little-endian values (the first 25 count).
@@ -99,6 +121,12 @@ private:
     };
     std::mutex m_audioMutex;
     PendingAudio m_audio;  // under m_audioMutex
+    // The custom group's colours as the light thread shows them in the custom mode.
+    std::vector<CustomLightColor> m_customLights;  // under m_audioMutex
+    // Saves the custom lights into the current group and takes them to the light thread and, with
+    // send, the mask to the keyboard (anyLink: also through the receiver).
+    void StoreCustomLights(std::vector<CustomLightColor> lights, bool send, bool anyLink);
+    void WriteCustomKeyMask(bool anyLink);
     std::atomic<int> m_lastWrite{0};
     uint64_t m_localChanges = 0;  // UI thread: light states set and settings written here
     std::atomic<uint8_t> m_onBoardProfile{0};

@@ -16,10 +16,25 @@ void CZanithKeyboardDevice::RenderKeyboardStep(int /*mode*/) {
         m_keyboardEffects.audio.colours = m_audio.colours;
         m_keyboardEffects.audio.display = m_audio.display;
     }
+    // The custom mode shows the custom group's colours; keys not lit in it are dark.
+    std::vector<CustomLightColor> custom;
+    if (light.mode == kCustomMode) {
+        custom = CustomLights();
+        for (size_t i = 0; i < custom.size() && i < m_renderBuffer.size(); ++i) {
+            m_renderBuffer[i].red = custom[i].red;
+            m_renderBuffer[i].green = custom[i].green;
+            m_renderBuffer[i].blue = custom[i].blue;
+        }
+    }
     // Modes without a step of their own run the custom lighting list.
     WithLedEntries([&](std::span<const LightZoneEntry> entries) {
         StepKeyboardMode(light, m_keyboardEffects, m_renderBuffer, {entries, m_lightNowMs});
     });
+    for (size_t i = 0; i < custom.size() && i < m_renderBuffer.size(); ++i) {
+        if (custom[i].isBright == 0) {
+            m_renderBuffer[i].brightness = 0;
+        }
+    }
 }
 
 void CZanithKeyboardDevice::AudioSpectrum(const uint8_t* values, int count) {
@@ -46,7 +61,7 @@ void CZanithKeyboardDevice::AudioColours(const uint32_t* words, int count) {
 }
 
 void CZanithKeyboardDevice::SetAudioLight(const uint32_t record[3]) {
-    CZanithKindDevice::SetAudioLight(record);
+    CZanithKeyedDevice::SetAudioLight(record);
     AudioLightRecord display;
     static_assert(sizeof display <= 3 * sizeof(uint32_t));
     std::memcpy(&display, record, sizeof display);

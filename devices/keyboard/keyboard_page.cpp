@@ -96,7 +96,7 @@ void CZanithKeyboardDevice::ResetRepeat() {
 }
 
 void CZanithKeyboardDevice::ShowSettings() {
-    CZanithKindDevice::ShowSettings();
+    CZanithKeyedDevice::ShowSettings();
     ShowSystemSettings();
 }
 
@@ -144,5 +144,16 @@ void CZanithKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
         SetRepeatRate(static_cast<CSliderUI*>(msg.pSender)->GetValue());
     } else if (name == L"reset_repeat_btn" && type == kNotifyClick) {
         ResetRepeat();
+    } else if (int key = IndexAfter(name, L"light_"); key >= 0 && type == kNotifyClick) {
+        SetCustomKeyLight(key);
     }
+}
+
+bool CZanithKeyboardDevice::OnLightPanelNotify(TNotifyUI& msg) {
+    const std::wstring& name = msg.pSender->GetName();
+    if (msg.sType == kNotifyClick && (name == L"custom_bright_color_btn" || name == L"custom_off_color_btn")) {
+        SelectAllCustomKeys(name == L"custom_bright_color_btn");
+        return false;  // the light state stays as it is
+    }
+    return CZanithKeyedDevice::OnLightPanelNotify(msg);
 }

@@ -22,7 +22,15 @@ void CZanithKeyboardDevice::ReadAllFromDevice() {
 
 void CZanithKeyboardDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {
     ++m_localChanges;
-    CZanithKindDevice::SetLightSettings(effect, colour, extra1, extra2);
+    const bool wasCustom = CurrentLightParams().mode == kCustomMode;
+    CZanithKeyedDevice::SetLightSettings(effect, colour, extra1, extra2);
+    const bool custom = CurrentLightParams().mode == kCustomMode;
+    if (CControlUI* buttons = FindSubControl(L"keyboard_custom_layout")) {
+        buttons->SetVisible(custom);
+    }
+    if (custom && !wasCustom) {
+        LoadCustomGroup();
+    }
 }
 
 int CZanithKeyboardDevice::StoreSettings() {

@@ -1,5 +1,6 @@
 // The keyboard's settings memory with the window: the keyboard's own reports of its on-board profile,
 // and a sync request taking the keyboard's settings back into the profile.
+#include "controls/device_key_button.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/keys/key_assignment.h"
 #include "link/command_link.h"
@@ -118,4 +119,28 @@ TEST_F(KeyboardSettingsTest, TheKeyboardsPictureOpensItsKeysOnTheKeysTab) {
     EXPECT_EQ(keyboard->FindSubControl(L"keyset_keyboard_text_edit")->GetText(), L"A");
     ASSERT_TRUE(person.Click(L"light_110"));  // FN
     EXPECT_EQ(keys->Selected(), 64);
+}
+
+// In the custom mode a click on a key of the lighting page lights it in the current colour and the
+// keyboard gets the mask (device index 22: byte 1, bit 1); "No keys" darkens them all.
+TEST_F(KeyboardSettingsTest, CustomModeClicksLightKeysAndSendTheMask) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    LightInfoRecord light = keyboard->CurrentLightParams();
+    light.mode = CZanithKeyboardDevice::kCustomMode;
+    light.red = 0x10;
+    light.green = 0x20;
+    light.blue = 0x30;
+    uint32_t words[4];
+    LightWordsOf(light, words);
+    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+    EXPECT_TRUE(keyboard->FindSubControl(L"keyboard_custom_layout")->IsVisible());
+    CUiPerson person(*m_window);
+    const auto mask = [&] { return ParseDump(m_server->Control("dump keyboard mask")); };
+    ASSERT_TRUE(person.Click(L"light_22"));
+    EXPECT_TRUE(WaitFor([&] { return mask().size() > 1 && mask()[1] == 0x02; }));
+    EXPECT_EQ(keyboard->CustomLights()[22].red, 0x10);
+    EXPECT_TRUE(WaitFor([&] { return (keyboard->LightButtons()[22]->ShownLightColor() & 0xFFFFFF) == 0x102030; }));
+    ASSERT_TRUE(person.Click(L"custom_off_color_btn"));
+    EXPECT_TRUE(WaitFor([&] { return mask().size() > 1 && mask()[1] == 0; }));
 }

@@ -114,3 +114,30 @@ TEST_P(KeyboardCommand, KeyAssignmentsLeaveTheImpliedKeyTable) {
 
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, KeyboardCommand, ::testing::Values("keyboard", "keyboard-receiver"),
                          [](const auto& info) { return std::string(info.param) == "keyboard" ? "Cable" : "Receiver"; });
+
+// Custom lighting through px300ctl: the group's colours are saved in the profile and the keyboard holds
+// the mask of the lit keys, each key position through the keyboard's own table.
+TEST_P(KeyboardCommand, CustomColoursLeaveTheirGroupAndTheMask) {
+    const CtlRun set = Ctl("device keyboard custom 2 0=ff0000 64=00ff00 '22=#0000ff'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    CKeyboardProfiledata profile;
+    ASSERT_TRUE(profile.LoadDocument(Utf8ToWide(ProfileFile().string())));
+    EXPECT_EQ(profile.ReadCustomGroupIndex(), 2);
+    const std::vector<CustomLightColor> colours = profile.ReadCustomColors(2, 170);
+    EXPECT_EQ(colours[64].green, 0xFF);
+    EXPECT_EQ(colours[64].isBright, 1);
+    EXPECT_EQ(colours[22].blue, 0xFF);
+    EXPECT_EQ(colours[1].isBright, 0);
+    // The virtual keyboard's table has key position p at device index p: 0 → byte 0 bit 0, 22 → byte 1
+    // bit 1, 64 → byte 1 bit 3.
+    const std::vector<uint8_t> mask = ParseDump(m_server->Control(std::string("dump ") + GetParam() + " mask"));
+    ASSERT_GE(mask.size(), 21u);
+    std::vector<uint8_t> expected(21, 0);
+    expected[0] = 0x01;
+    expected[1] = 0x02 | 0x08;
+    EXPECT_EQ(std::vector<uint8_t>(mask.begin(), mask.begin() + 21), expected);
+
+    EXPECT_EQ(Ctl("device keyboard custom 1024 0=ff0000").status, 2);
+    EXPECT_EQ(Ctl("device keyboard custom 0 170=ff0000").status, 2);
+    EXPECT_EQ(Ctl("device keyboard custom 0 1=red").status, 2);
+}
