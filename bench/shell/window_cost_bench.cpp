@@ -1,8 +1,9 @@
 // What the program costs with the virtual keyboard, mouse, pad and headset connected: CPU of the whole
 // program (the main window with every thread it starts) over a quiet spell with still lighting and the
 // window hidden, and with a moving effect and the window shown; host light frames a second reaching the
-// keyboard when each report takes 1 ms; and the longest a posted click waits on the UI thread then,
-// and while the keyboard behind its receiver stops answering in the middle of a settings write.
+// keyboard when each report takes 1 ms; and the longest a posted click waits on the UI thread then;
+// the keyboard alone in an animated mode, window hidden and shown; and the longest click wait while
+// the keyboard behind its receiver stops answering in the middle of a settings write.
 // px300-virtual runs as a process of its own, so its work is not counted.
 #include <signal.h>
 #include <sys/resource.h>
@@ -301,6 +302,31 @@ int main(int argc, char** argv) {
             std::printf("worst wait of a posted click meanwhile: %llu ms\n",
                         static_cast<unsigned long long>(probe.Worst()));
         }
+        StopVirtual(server);
+        Pump([&] { return AllShown(window, 0); }, 10000);
+
+        // The keyboard alone in an animated mode of its own (the colour wave, mode 1): it lights itself,
+        // so only its page shows the effect.
+        server = StartVirtual({"keyboard"}, 0);
+        Pump([&] { return AllShown(window, 1); }, 20000);
+        PumpFor(1000);
+        {
+            LightInfoRecord wave = keyboard->CurrentLightParams();
+            wave.mode = 1;
+            wave.speed = 2;
+            wave.brightness = 4;
+            wave.multiColor = 1;
+            uint32_t words[4];
+            LightWordsOf(wave, words);
+            keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+        }
+        window.ShowWindow(false);
+        PumpFor(2000);
+        std::printf("keyboard wave, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
+        window.ShowWindow(true);
+        window.ShowDeviceItem(window.ItemOfOptionRow(1), true, true);
+        PumpFor(2000);
+        std::printf("keyboard wave, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
         StopVirtual(server);
         Pump([&] { return AllShown(window, 0); }, 10000);
 
