@@ -17,6 +17,14 @@ CustomLightColor Lit(const LightInfoRecord& light) {
 }
 }  // namespace
 
+int CZanithKeyboardDevice::LoadProfiles() {
+    const int loaded = CZanithKeyedDevice::LoadProfiles();
+    if (loaded != 0) {
+        LoadCustomGroup();
+    }
+    return loaded;
+}
+
 std::vector<CustomLightColor> CZanithKeyboardDevice::CustomLights() {
     std::lock_guard lock(m_audioMutex);
     return m_customLights;
@@ -102,7 +110,8 @@ void CZanithKeyboardDevice::StoreCustomLights(std::vector<CustomLightColor> ligh
 }
 
 void CZanithKeyboardDevice::WriteCustomKeyMask(bool anyLink) {
-    if (!Link().IsOpen() || (!anyLink && IsWireless())) {
+    // Without the key table there is no map to place the keys by: the mask follows the table's read.
+    if (!Link().IsOpen() || (!anyLink && IsWireless()) || Keys().DeviceTable().empty()) {
         return;
     }
     const KeyLightMask mask = BuildKeyLightMask(CustomLights(), Keys().Map());

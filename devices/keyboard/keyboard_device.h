@@ -48,6 +48,9 @@ public:
     void ResetRepeat();
     KeyboardSystemSettings SystemSettings();
 
+    // Also takes the profile's custom group (a group chosen in the profile file takes effect).
+    int LoadProfiles() override;
+
     // --- per-key custom lighting (light mode 21), in the profile's custom colour groups ---
     static constexpr uint8_t kCustomMode = 21;
     // A click on light position's key on the lighting page: in the custom mode the key takes the current

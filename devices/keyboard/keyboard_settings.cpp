@@ -15,7 +15,10 @@ CKeyboardProfiledata* CZanithKeyboardDevice::KeyboardProfile() {
 void CZanithKeyboardDevice::ReadAllFromDevice() {
     LoadProfiles();
     ShowSettings();
-    ReadKeyTableFromDevice(true, [this] { Keys().UpdateKeyCaptions(); });
+    ReadKeyTableFromDevice(true, [this] {
+        Keys().UpdateKeyCaptions();
+        LoadCustomGroup();  // the mask needs the table's map
+    });
     StartLightThread();
     RefreshFromDevice();  // runs on the I/O worker after the key table
 }

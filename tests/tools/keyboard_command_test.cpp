@@ -137,6 +137,13 @@ TEST_P(KeyboardCommand, CustomColoursLeaveTheirGroupAndTheMask) {
     expected[1] = 0x02 | 0x08;
     EXPECT_EQ(std::vector<uint8_t>(mask.begin(), mask.begin() + 21), expected);
 
+    // Choosing a group through the profile, in the custom mode, sends that group's mask.
+    ASSERT_EQ(Ctl("device keyboard custom 0 7=00ff00").status, 0);
+    ASSERT_EQ(Ctl("device keyboard set LightInfo.SelectItem=21 CustomLightMode.CustomLightModeGroupIndex=2").status, 0);
+    const std::vector<uint8_t> group2 = ParseDump(m_server->Control(std::string("dump ") + GetParam() + " mask"));
+    ASSERT_GE(group2.size(), 21u);
+    EXPECT_EQ(std::vector<uint8_t>(group2.begin(), group2.begin() + 21), expected);
+
     EXPECT_EQ(Ctl("device keyboard custom 1024 0=ff0000").status, 2);
     EXPECT_EQ(Ctl("device keyboard custom 0 170=ff0000").status, 2);
     EXPECT_EQ(Ctl("device keyboard custom 0 1=red").status, 2);
