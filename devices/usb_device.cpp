@@ -172,8 +172,13 @@ void CZanithUSBDevice::SyncThreadBody(bool receiver, const ThreadParam& param) {
 void CZanithUSBDevice::OnDeviceRequest(uint32_t usage) {
     if (usage == kSyncRequestUsage) {
         DebugLine(L"接收到自动添加设备的同步信息要求");
-        if (m_optionItem != nullptr) {
-            m_optionItem->SetTimer(kItemTimerRefresh, 50);
+        // The listening thread hands the timer to the UI thread, which owns the item.
+        if (IDeviceHost* host = Host()) {
+            host->PostToUi([this] {
+                if (m_optionItem != nullptr) {
+                    m_optionItem->SetTimer(kItemTimerRefresh, 50);
+                }
+            });
         }
     } else if (usage > kSyncRequestUsage) {
         OnDeviceUsage(usage);
