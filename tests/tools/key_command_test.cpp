@@ -11,26 +11,16 @@
 #include "config/macro_image.h"
 #include "config/macro_store.h"
 #include "config/mouse_profiledata.h"
-#include "ctl_run.h"
+#include "ctl_session.h"
 #include "platform/text.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/virtual_server.h"
 
 namespace {
-class KeyCommand : public ::testing::Test {
+class KeyCommand : public ::testing::Test, protected CtlSession {
 protected:
-    void SetUp() override {
-        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
-        for (const char* word : {"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset"}) {
-            ASSERT_TRUE(m_server->Add(word));
-        }
-        ASSERT_TRUE(m_server->Start());
-    }
-
-    CtlRun Ctl(const std::string& args) {
-        return RunCtl(VirtualSessionEnvironment(m_dir.Str(), m_data.Str(), m_runtime.Str()), args, true);
-    }
+    void SetUp() override { ASSERT_TRUE(Serve()); }
 
     std::filesystem::path MouseFolder() {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_data.Path())) {
@@ -56,8 +46,6 @@ protected:
 
     std::vector<uint8_t> KeyTable() { return ParseDump(m_server->Control("dump mouse keytable")); }
 
-    TempDir m_dir, m_data, m_runtime;
-    std::unique_ptr<CVirtualServer> m_server;
 };
 }  // namespace
 

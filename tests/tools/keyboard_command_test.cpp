@@ -11,7 +11,7 @@
 #include "config/key_position_map.h"
 #include "config/key_table_image.h"
 #include "config/light_tables.h"
-#include "ctl_run.h"
+#include "ctl_session.h"
 #include "link/device_tables.h"
 #include "platform/text.h"
 #include "tests/support/hex_dump.h"
@@ -21,20 +21,9 @@
 namespace {
 constexpr int kKeyboardOptionRow = 1;
 
-class KeyboardCommand : public ::testing::TestWithParam<const char*> {
+class KeyboardCommand : public ::testing::TestWithParam<const char*>, protected CtlSession {
 protected:
-    void SetUp() override {
-        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
-        ASSERT_TRUE(m_server->Add(GetParam()));
-        ASSERT_TRUE(m_server->Start());
-    }
-
-    CtlRun Ctl(const std::string& args) {
-        const std::string environment = "PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() +
-                                        " XDG_RUNTIME_DIR=" + m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() +
-                                        "/cfg HOME=" + m_data.Str() + " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR;
-        return RunCtl(environment, args, true);
-    }
+    void SetUp() override { ASSERT_TRUE(Serve({GetParam()})); }
 
     // The keyboard's last saved profile.
     std::filesystem::path ProfileFile() {
@@ -66,8 +55,6 @@ protected:
         return {all.begin(), all.begin() + std::min(all.size(), kKeyboardTransferSize)};
     }
 
-    TempDir m_dir, m_data, m_runtime;
-    std::unique_ptr<CVirtualServer> m_server;
 };
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "config/json_file.h"
-#include "ctl_run.h"
+#include "ctl_session.h"
 #include "platform/app_identity.h"
 #include "tests/support/temp_dir.h"
 #include "tools/virtual/virtual_server.h"
@@ -21,23 +21,9 @@ constexpr const char* kMacro =
     R"({"Action": "down", "Button": 4, "Type": 10, "Delay": "20"},)"
     R"({"Action": "up", "Button": 4, "Type": 10, "Delay": "20"}], "Version": 64})";
 
-class MacroCommand : public ::testing::Test {
+class MacroCommand : public ::testing::Test, protected CtlSession {
 protected:
-    void SetUp() override {
-        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
-        // The whole set: the virtual mouse is known by the receiver it shares with the keyboard.
-        for (const char* word : {"keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset"}) {
-            ASSERT_TRUE(m_server->Add(word));
-        }
-        ASSERT_TRUE(m_server->Start());
-    }
-
-    CtlRun Ctl(const std::string& args) {
-        return RunCtl("PX300_VIRTUAL_DIR=" + m_dir.Str() + " XDG_DATA_HOME=" + m_data.Str() + " XDG_RUNTIME_DIR=" +
-                          m_runtime.Str() + " XDG_CONFIG_HOME=" + m_data.Str() + "/cfg HOME=" + m_data.Str() +
-                          " PX300_PROGRAM_DIR=" PX300_SOURCE_DIR,
-                      args, true);
-    }
+    void SetUp() override { ASSERT_TRUE(Serve()); }
 
     fs::path Folder() const { return fs::path(m_data.Str()) / WideToUtf8(kAppIdentity) / "mouse"; }
     std::string Input(const std::string& name, const std::string& text) const {
@@ -62,8 +48,6 @@ protected:
         return files;
     }
 
-    TempDir m_dir, m_data, m_runtime;
-    std::unique_ptr<CVirtualServer> m_server;
 };
 }  // namespace
 

@@ -1,0 +1,37 @@
+#pragma once
+// A px300ctl session over a px300-virtual of its own: the server, the session's data and runtime
+// folders, and px300ctl run with them.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "ctl_run.h"
+#include "tests/support/temp_dir.h"
+#include "tools/virtual/virtual_server.h"
+
+class CtlSession {
+protected:
+    // The whole virtual set: the virtual mouse is known by the receiver it shares with the keyboard.
+    static constexpr std::initializer_list<const char*> kWholeSet = {"keyboard", "keyboard-receiver", "mouse",
+                                                                     "mouse-receiver", "mousepad", "headset"};
+
+    // Serves the devices named; false when one of them could not be added or the server not started.
+    bool Serve(std::initializer_list<const char*> words = kWholeSet) {
+        m_server = std::make_unique<CVirtualServer>(CVirtualServer::Options{m_dir.Str(), "", 0});
+        for (const char* word : words) {
+            if (!m_server->Add(word)) {
+                return false;
+            }
+        }
+        return m_server->Start();
+    }
+
+    CtlRun Ctl(const std::string& args) {
+        return RunCtl(VirtualSessionEnvironment(m_dir.Str(), m_data.Str(), m_runtime.Str()), args, true);
+    }
+
+    TempDir m_dir, m_data, m_runtime;
+    std::unique_ptr<CVirtualServer> m_server;
+};
