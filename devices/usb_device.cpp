@@ -668,8 +668,8 @@ void CZanithUSBDevice::LightThreadBody(const ThreadParam& param) {
         // passes that fell due meanwhile run together, so the effect keeps its pace while the thread
         // wakes no more often than a frame can show it. A still picture, a closed link or synchronised
         // lighting leave it asleep until a change of settings, link or synchronisation wakes it. While a
-        // command exchange runs on the channel the passes are skipped.
-        const bool running = m_link.IsOpen() && !m_synchronised;
+        // command exchange runs on the channel the passes are skipped. Lights nobody takes are not drawn.
+        const bool running = m_link.IsOpen() && !m_synchronised && LightsWanted();
         int waitMs = kWaitInfinite;
         if (running && fresh) {
             waitMs = m_link.IsBusy() ? static_cast<int>(LightFrameMs()) : 0;

@@ -123,7 +123,12 @@ public:
     void SetSynchronised(bool on);
     void SetStatusPaused(bool on);
     bool StatusPaused() const { return m_statusPaused.load(); }
-    void SetPreview(bool on) { m_preview = on ? 1 : 0; }
+    // Someone looks at the device's page (the window is active or under the pointer).
+    void SetPreview(bool on) {
+        if (m_preview.exchange(on ? 1 : 0) != (on ? 1 : 0)) {
+            WakeLightThread();
+        }
+    }
     bool Preview() const { return m_preview.load() != 0; }
     // Host lighting: when on and the device is a keyboard on its cable, StartHostLighting is sent.
     void SetHostLighting(bool on);
@@ -187,6 +192,8 @@ public:
     // --- the light thread ---
     // The frame time of the current mode (kLightFrameMs unless only the host draws the mode).
     virtual uint32_t LightFrameMs() const { return kLightFrameMs; }
+    // False while nothing would take a rendered light: the light thread then sleeps until woken.
+    virtual bool LightsWanted() const { return true; }
     void StartLightThread();
     void StopLightThread();
     bool LightThreadRunning() const { return m_lightThread.Running(); }

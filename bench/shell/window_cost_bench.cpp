@@ -223,6 +223,13 @@ private:
     std::thread m_thread;
 };
 
+// Shows or hides the window as a desktop does: a hidden window is no longer the active one. (The
+// offscreen platform the benchmark runs on sends no activation of its own.)
+void ShowAsOnADesktop(CMainWnd& window, bool shown) {
+    window.ShowWindow(shown);
+    window.SendMessage(kWmActivate, shown ? 1 : 0, 0);
+}
+
 bool AllShown(CMainWnd& window, size_t count) {
     return window.FirstVisibleDevice().second == static_cast<int>(count);
 }
@@ -250,7 +257,7 @@ int main(int argc, char** argv) {
         CMainWnd window(language, RegisterAppMessages());
         g_window = &window;
         window.Create(nullptr, kAppIdentity, UiSize{800, 572});
-        window.ShowWindow(true);
+        ShowAsOnADesktop(window, true);
         if (!Pump([&] { return AllShown(window, 4); }, 20000)) {
             std::fprintf(stderr, "the four devices did not show\n");
             return 1;
@@ -258,14 +265,14 @@ int main(int argc, char** argv) {
         PumpFor(1000);  // first contact done
 
         SetLight(window, kStatic, 2);
-        window.ShowWindow(false);
+        ShowAsOnADesktop(window, false);
         PumpFor(2000);
         std::printf("still lighting, window hidden: %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
 
         SetLight(window, kSpectrum, 2);
         PumpFor(2000);
         std::printf("moving effect, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
-        window.ShowWindow(true);
+        ShowAsOnADesktop(window, true);
         PumpFor(2000);
         std::printf("moving effect, window shown, by thread:\n");
         std::printf("moving effect, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds, true), seconds);
@@ -320,10 +327,10 @@ int main(int argc, char** argv) {
             LightWordsOf(wave, words);
             keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
         }
-        window.ShowWindow(false);
+        ShowAsOnADesktop(window, false);
         PumpFor(2000);
         std::printf("keyboard wave, window hidden:  %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
-        window.ShowWindow(true);
+        ShowAsOnADesktop(window, true);
         window.ShowDeviceItem(window.ItemOfOptionRow(1), true, true);
         PumpFor(2000);
         std::printf("keyboard wave, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);

@@ -455,11 +455,21 @@ TEST_F(DeviceOnVirtual, AKeyboardInAColumnWaveChangesItsLightsOverTime) {
     wave.speed = 4;
     ApplyLight(*keyboard, wave);
     keyboard->StartLightThread();
+    // The keyboard lights itself in this mode: while nobody looks at its page nothing is drawn.
+    SleepMs(200);
+    EXPECT_EQ(keyboard->LightSteps(), 0u);
+    keyboard->SetPreview(true);
     // Key 120 (first column) and key 131 (last column) take different wheel colours, and both move on.
     ASSERT_TRUE(WaitUntil([&] { return keyboard->GetLight(120).brightness == 255; }));
     const LightEntry first = keyboard->GetLight(120);
     EXPECT_NE(keyboard->GetLight(131), first);
     EXPECT_TRUE(WaitUntil([&] { return keyboard->GetLight(120) != first; }));
+    // Looked away from, it stops drawing.
+    keyboard->SetPreview(false);
+    SleepMs(100);
+    const uint64_t steps = keyboard->LightSteps();
+    SleepMs(200);
+    EXPECT_EQ(keyboard->LightSteps(), steps);
 }
 
 TEST_F(DeviceOnVirtual, KeyboardKeyPressesLightTheKeyInTheGlowMode) {
@@ -470,6 +480,7 @@ TEST_F(DeviceOnVirtual, KeyboardKeyPressesLightTheKeyInTheGlowMode) {
     LightInfoRecord glow = LightOfMode(8);
     glow.speed = 4;
     ApplyLight(*keyboard, glow);
+    keyboard->SetPreview(true);  // the page is looked at
     keyboard->StartLightThread();
     // The server takes the listening connection in its own time; until then a press reaches nobody.
     EXPECT_TRUE(WaitUntil([&] {
