@@ -130,6 +130,13 @@ public:
         }
     }
     bool Preview() const { return m_preview.load() != 0; }
+    // The device's page is the one the window shows (true until a window says otherwise).
+    void SetPageShown(bool on) {
+        if (m_pageShown.exchange(on) != on) {
+            WakeLightThread();
+        }
+    }
+    bool PageShown() const { return m_pageShown.load(); }
     // Host lighting: when on and the device is a keyboard on its cable, StartHostLighting is sent.
     void SetHostLighting(bool on);
     bool HostLighting() const { return m_hostLighting.load() != 0; }
@@ -379,6 +386,7 @@ private:
     uint32_t m_audioLight[3]{0, 0, 0};
     int m_defaultsIndex = 0;
     std::atomic<int> m_preview{0};
+    std::atomic<bool> m_pageShown{true};
     std::atomic<int> m_hostLighting{0};
     std::vector<BuiltInLightMode> m_lightModes;
     std::vector<std::wstring> m_areaLightNames;

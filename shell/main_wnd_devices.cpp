@@ -81,6 +81,10 @@ void CMainWnd::SelectCurrentDevice() {
             SelectPage(power, item->GetPowerPage());
         }
         ShowFunctionTabs();
+        const CZanithUSBDevice* current = CurrentDevice();
+        for (CZanithUSBDevice* device : AllDevices()) {
+            device->SetPageShown(device == current);
+        }
         return;
     }
 }

@@ -82,8 +82,10 @@ public:
     uint8_t OnBoardProfile() const { return m_onBoardProfile.load(); }
     uint8_t SettingsByte17() const { return m_byte17.load(); }
 
-    // The keyboard lights itself in its own modes: their picture is only for a page someone looks at.
-    bool LightsWanted() const override { return IsHostDrivenKeyboardMode(CurrentLightParams().mode) || Preview(); }
+    // The keyboard lights itself in its own modes: their picture is only for its page, shown and looked at.
+    bool LightsWanted() const override {
+        return IsHostDrivenKeyboardMode(CurrentLightParams().mode) || (Preview() && PageShown());
+    }
     uint32_t LightFrameMs() const override {
         return IsHostDrivenKeyboardMode(CurrentLightParams().mode) ? kHostDrawnFrameMs : kLightFrameMs;
     }

@@ -464,12 +464,15 @@ TEST_F(DeviceOnVirtual, AKeyboardInAColumnWaveChangesItsLightsOverTime) {
     const LightEntry first = keyboard->GetLight(120);
     EXPECT_NE(keyboard->GetLight(131), first);
     EXPECT_TRUE(WaitUntil([&] { return keyboard->GetLight(120) != first; }));
-    // Looked away from, it stops drawing.
-    keyboard->SetPreview(false);
-    SleepMs(100);
-    const uint64_t steps = keyboard->LightSteps();
-    SleepMs(200);
-    EXPECT_EQ(keyboard->LightSteps(), steps);
+    // Looked away from, or another device's page shown, it stops drawing.
+    for (const bool preview : {false, true}) {
+        keyboard->SetPreview(preview);
+        keyboard->SetPageShown(!preview);
+        SleepMs(100);
+        const uint64_t steps = keyboard->LightSteps();
+        SleepMs(200);
+        EXPECT_EQ(keyboard->LightSteps(), steps) << "preview " << preview;
+    }
 }
 
 TEST_F(DeviceOnVirtual, KeyboardKeyPressesLightTheKeyInTheGlowMode) {
