@@ -49,9 +49,7 @@ void CZanithUSBDevice::ShowLightState() {
 }
 
 void CZanithUSBDevice::ApplyLightState(const LightInfoRecord& light) {
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    SetLightSettings(words[0], words[1], words[2], words[3]);
+    SetLightRecord(light);
     SaveProfile();
     LoadProfileState();
     StoreSettings();

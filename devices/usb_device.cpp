@@ -286,6 +286,12 @@ LightEntry CZanithUSBDevice::GetLight(int index) const {
 
 // --- light parameters ---
 
+void CZanithUSBDevice::SetLightRecord(const LightInfoRecord& light) {
+    uint32_t words[4];
+    LightWordsOf(light, words);
+    SetLightSettings(words[0], words[1], words[2], words[3]);
+}
+
 void LightWordsOf(const LightInfoRecord& light, uint32_t words[4]) {
     uint8_t bytes[16] = {};
     std::memcpy(bytes, &light, sizeof light);

@@ -254,6 +254,8 @@ public:
     virtual void SetDefaultsIndex(int index) { m_defaultsIndex = index; }
     virtual int GetDefaultsIndex() const { return m_defaultsIndex; }
     virtual void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2);
+    // SetLightSettings with the light state as one record.
+    void SetLightRecord(const LightInfoRecord& light);
     virtual void SetAudioLight(const uint32_t record[3]);
     virtual void GetAudioLight(int which, uint32_t record[3]);
     virtual void SelectKey(int index) { m_selectedKey = index; }

@@ -199,9 +199,7 @@ void CMainWnd::RestoreGameLighting() {
 }
 
 void CMainWnd::ApplyGameLight(CZanithUSBDevice& device, const LightInfoRecord& light) {
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    device.SetLightSettings(words[0], words[1], words[2], words[3]);
+    device.SetLightRecord(light);
     device.SaveProfile();
     device.LoadProfileState();
     device.StoreSettings();

@@ -154,9 +154,7 @@ void SetLight(CMainWnd& window, int commonType, uint8_t speed, int onlyRow = -1)
     for (CZanithUSBDevice* device : window.AllDevices()) {
         if (onlyRow < 0 || device->OptionIndex() == onlyRow) {
             light.mode = ModeOfCommonType(device->TypeCode(), commonType).value_or(0);
-            uint32_t words[4];
-            LightWordsOf(light, words);
-            device->SetLightSettings(words[0], words[1], words[2], words[3]);
+            device->SetLightRecord(light);
         }
     }
 }
@@ -293,9 +291,7 @@ int main(int argc, char** argv) {
             fill.mode = 30;
             fill.speed = 0;
             fill.brightness = 4;
-            uint32_t words[4];
-            LightWordsOf(fill, words);
-            keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+            keyboard->SetLightRecord(fill);
         }
         {
             ColourFeed feed(window, *keyboard);
@@ -323,9 +319,7 @@ int main(int argc, char** argv) {
             wave.speed = 2;
             wave.brightness = 4;
             wave.multiColor = 1;
-            uint32_t words[4];
-            LightWordsOf(wave, words);
-            keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+            keyboard->SetLightRecord(wave);
         }
         ShowAsOnADesktop(window, false);
         PumpFor(2000);

@@ -54,9 +54,7 @@ bool CZanithKeyboardDevice::SelectCustomGroup(int group) {
     profile->WriteCustomGroupIndex(group);
     LightInfoRecord light = CurrentLightParams();
     light.customGroup = static_cast<uint8_t>(group);
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    SetLightSettings(words[0], words[1], words[2], words[3]);
+    SetLightRecord(light);
     SaveProfile();
     StoreSettings();
     LoadCustomGroup();

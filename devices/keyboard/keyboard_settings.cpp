@@ -108,9 +108,7 @@ void CZanithKeyboardDevice::TakeReadBack(uint8_t onBoardProfile, const KeyboardT
     system.wFlag = reading.wFlag;
     system.winFlag = reading.winFlag;
     profile->WriteKeyboardSystem(system);
-    uint32_t words[4];
-    LightWordsOf(reading.light, words);
-    SetLightSettings(words[0], words[1], words[2], words[3]);
+    SetLightRecord(reading.light);
     SaveProfile();
     ShowSettings();
 }

@@ -75,9 +75,7 @@ void CZanithMouseDevice::TakeReadBack(uint8_t onBoardProfile, const MouseBlock& 
     // A mouse that holds what the profile already says leaves the profile file and the effect alone
     // (the mouse asks for this on its own, again and again).
     if (m_mirror != known || reading.currentStage != profile->GetActiveStage()) {
-        uint32_t words[4];
-        LightWordsOf(reading.light, words);
-        SetLightSettings(words[0], words[1], words[2], words[3]);
+        SetLightRecord(reading.light);
         profile->SetActiveStage(reading.currentStage);
         SaveProfile();
     }

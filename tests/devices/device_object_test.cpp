@@ -66,9 +66,7 @@ protected:
 
     // Gives the device a light state, as the lighting panel does.
     static void ApplyLight(CZanithUSBDevice& device, const LightInfoRecord& light) {
-        uint32_t words[4];
-        LightWordsOf(light, words);
-        device.SetLightSettings(words[0], words[1], words[2], words[3]);
+        device.SetLightRecord(light);
     }
 
     // Light frames the device received: reports of command 18 in the log.
@@ -253,9 +251,7 @@ TEST_F(DeviceOnVirtual, FirstContactReadsTheInformationBlockAndStartsTheLights) 
     red.mode = 3;  // static
     red.brightness = 4;
     red.red = 255;
-    uint32_t words[4];
-    LightWordsOf(red, words);
-    pad->SetLightSettings(words[0], words[1], words[2], words[3]);
+    pad->SetLightRecord(red);
     ASSERT_TRUE(WaitUntil([&] { return pad->GetLight(14) == LightEntry{255, 0, 0, 255}; }));
     EXPECT_EQ(pad->GetLight(0), (LightEntry{255, 0, 0, 255}));
     // A still effect is drawn once and the thread then sleeps.
@@ -428,9 +424,7 @@ TEST_F(DeviceOnVirtual, AProfileWithoutLightInfoKeepsTheStateAndANewModeRestarts
     mouse->LoadDefaults();
     ASSERT_EQ(mouse->LightModes().size(), 10u);  // the mouse's own entry of the factory list
     EXPECT_EQ(mouse->LightModes()[5].name, L"Column comet");
-    uint32_t words[4];
-    LightWordsOf(LightOfMode(4), words);
-    mouse->SetLightSettings(words[0], words[1], words[2], words[3]);
+    mouse->SetLightRecord(LightOfMode(4));
     mouse->SetRingFlag(5, true);
     mouse->Profile().SetDocument(ParseJsonText(R"({"KeyList": []})"));
     mouse->LoadProfileState();

@@ -226,9 +226,7 @@ TEST_F(DeviceRoutingTest, AGameMessageSetsTheModeAndItsEndReturnsToTheModeBefore
     ASSERT_TRUE(WaitFor([&] { return !keyboard->ProfileName().empty(); }));
     LightInfoRecord light = keyboard->CurrentLightParams();
     light.mode = 3;
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+    keyboard->SetLightRecord(light);
 
     const uint32_t gameStart = RegisterWindowMessage(L"Game_Start");
     m_window->SendMessage(gameStart, 0, 4);  // wParam 0 keeps the mode to return to

@@ -58,9 +58,7 @@ TEST_F(KeyboardSettingsTest, ASyncRequestTakesTheKeyboardsSettingsIntoTheProfile
     LightInfoRecord light = keyboard->CurrentLightParams();
     light.mode = 3;
     light.red = 0x12;
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+    keyboard->SetLightRecord(light);
     ASSERT_EQ(keyboard->StoreSettings(), 1);
     ASSERT_TRUE(keyboard->WaitIdle(5000));
     ASSERT_EQ(m_server->Control("event keyboard 1025"), "");
@@ -131,9 +129,7 @@ TEST_F(KeyboardSettingsTest, CustomModeClicksLightKeysAndSendTheMask) {
     light.red = 0x10;
     light.green = 0x20;
     light.blue = 0x30;
-    uint32_t words[4];
-    LightWordsOf(light, words);
-    keyboard->SetLightSettings(words[0], words[1], words[2], words[3]);
+    keyboard->SetLightRecord(light);
     EXPECT_TRUE(keyboard->FindSubControl(L"keyboard_custom_layout")->IsVisible());
     CUiPerson person(*m_window);
     const auto mask = [&] { return ParseDump(m_server->Control("dump keyboard mask")); };
