@@ -1,7 +1,6 @@
 #include "config/ini_file.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <vector>
 
 #include "platform/debug.h"
@@ -17,12 +16,6 @@ std::wstring_view Trimmed(std::wstring_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
 }
 
 std::vector<std::wstring> Lines(const std::string& bytes) {
@@ -51,7 +44,7 @@ std::optional<std::wstring_view> SectionOf(std::wstring_view line) {
 // Whether a "key=value" line sets key; value receives the text after '='.
 bool KeyLine(std::wstring_view line, std::wstring_view key, std::wstring_view* value = nullptr) {
     const size_t equals = line.find(L'=');
-    if (equals == std::wstring_view::npos || !SameName(Trimmed(line.substr(0, equals)), key)) {
+    if (equals == std::wstring_view::npos || !EqualsNoCase(Trimmed(line.substr(0, equals)), key)) {
         return false;
     }
     if (value != nullptr) {
@@ -86,7 +79,7 @@ int WriteIniString(const std::wstring& path, std::wstring_view section, std::wst
             if (inSection) {
                 break;
             }
-            inSection = SameName(*name, section);
+            inSection = EqualsNoCase(*name, section);
             if (inSection) {
                 sectionEnd = i + 1;
             }
@@ -121,7 +114,7 @@ std::optional<std::wstring> ReadIniString(const std::wstring& path, std::wstring
     for (const std::wstring& line : Lines(files.Read(path))) {
         std::wstring_view value;
         if (const auto name = SectionOf(line)) {
-            inSection = SameName(*name, section);
+            inSection = EqualsNoCase(*name, section);
         } else if (inSection && KeyLine(line, key, &value)) {
             return std::wstring(value);
         }

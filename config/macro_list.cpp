@@ -1,22 +1,15 @@
 #include "config/macro_list.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "config/json_access.h"
 
 #include "platform/text.h"
 
 namespace {
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-        return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-    });
-}
-
 bool HasName(const std::vector<std::wstring>& names, const std::wstring& name, size_t except) {
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i != except && SameIgnoringCase(names[i], name)) {
+        if (i != except && EqualsNoCase(names[i], name)) {
             return true;
         }
     }
