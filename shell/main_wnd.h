@@ -219,6 +219,8 @@ private:
     void OnSettingsMenu() { OpenSetWnd(true); }
     void OnProfileSwitchTimer() {}
     void LoadSoundLightingSettings() {}
+    // The sound style file back to its factory copy (a profile reset takes it along).
+    void ResetAudioStyles() {}
     void OnSoundData(int, const std::vector<uint8_t>&) {}
     // A notification of the current device's own page: its kind handles it.
     void ToCurrentDevice(TNotifyUI& msg);
