@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "audio/capture_window.h"
 #include "config/profile_records.h"
 #include "devices/device_host.h"
 #include "input/device_hook.h"
@@ -235,6 +236,8 @@ private:
     void SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to);
     CDeviceOptionUI* ItemOf(CZanithUSBDevice* device) const;
 
+    // The sound capture program; null while the program has no link to it.
+    std::unique_ptr<ICaptureWindow> m_captureWindow;
     CLanguageSettings& m_language;
     const AppMessages& m_messages;
     CSlotList m_slots;
