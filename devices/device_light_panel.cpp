@@ -79,6 +79,12 @@ bool CZanithUSBDevice::OnLightPanelNotify(TNotifyUI& msg) {
         }
         light.mode = static_cast<uint8_t>(mode);
         panel->ApplyLayoutRules(mode);
+    } else if (name == L"light_combo_ZZCCmodeSelect" && type == kNotifyItemSelect) {
+        const int subMode = panel->GetSubMode();
+        if (subMode < 0) {
+            return false;
+        }
+        light.zzccLedMode = static_cast<uint8_t>(subMode);
     } else if (name == L"deng_light_slider" && type == kNotifyValueChanged) {
         light.brightness = static_cast<uint8_t>(panel->GetBrightness());
     } else if (name == L"deng_speed_slider" && type == kNotifyValueChanged) {

@@ -44,29 +44,63 @@ CControlUI* CLightControlUI::Find(std::wstring_view name) {
 }
 
 void CLightControlUI::SetPanelKind(int typeCode) {
-    m_kind = LightPanelKindOf(typeCode);
+    const int kind = LightPanelKindOf(typeCode);
+    if (kind == PANEL_KEYBOARD && m_kind != PANEL_KEYBOARD) {
+        std::vector<Choice> subModes;
+        std::vector<Choice> groups;
+        for (int i = 0; i < kSubModes; ++i) {
+            subModes.push_back({L"light_submode_text_" + std::to_wstring(i)});
+        }
+        for (int i = 0; i < kCustomGroups; ++i) {
+            groups.push_back({L"custom_group_text_" + std::to_wstring(i)});
+        }
+        FillCombo(L"light_combo_ZZCCmodeSelect", subModes);
+        FillCombo(L"light_combo_custommodeSelect", groups);
+    }
+    m_kind = kind;
 }
+
+void CLightControlUI::FillCombo(std::wstring_view comboName, const std::vector<Choice>& choices) {
+    auto* combo = FindAs<CComboUI>(comboName);
+    if (combo == nullptr) {
+        return;
+    }
+    combo->RemoveAll();
+    for (const Choice& choice : choices) {
+        auto* item = new CListLabelElementUI;
+        item->SetFixedHeight(kModeItemHeight);
+        item->SetResourceText(choice.languageKey);
+        item->SetText(choice.text);
+        item->SetToolTip(choice.text);
+        item->SetVisible(choice.visible);
+        combo->Add(item);
+    }
+}
+
+int CLightControlUI::Selection(std::wstring_view comboName) {
+    auto* combo = FindAs<CComboUI>(comboName);
+    return combo != nullptr ? combo->GetCurSel() : -1;
+}
+
+void CLightControlUI::SelectChoice(std::wstring_view comboName, int index) {
+    if (auto* combo = FindAs<CComboUI>(comboName)) {
+        combo->SelectItem(index, false, false);
+    }
+}
+
+int CLightControlUI::GetSubMode() { return Selection(L"light_combo_ZZCCmodeSelect"); }
+int CLightControlUI::GetCustomGroup() { return Selection(L"light_combo_custommodeSelect"); }
 
 void CLightControlUI::SetModeList(const std::vector<BuiltInLightMode>& modes,
                                   const std::vector<std::wstring>& userEffects) {
-    if (auto* combo = FindAs<CComboUI>(L"light_combo_modeSelect")) {
-        combo->RemoveAll();
-        auto add = [&](const std::wstring& name, bool visible, bool languageKey) {
-            auto* item = new CListLabelElementUI;
-            item->SetFixedHeight(kModeItemHeight);
-            item->SetResourceText(languageKey);
-            item->SetText(name);
-            item->SetToolTip(name);
-            item->SetVisible(visible);
-            combo->Add(item);
-        };
-        for (const BuiltInLightMode& mode : modes) {
-            add(mode.name, mode.visible, true);
-        }
-        for (const std::wstring& name : userEffects) {
-            add(name, true, false);  // the user's own names, shown as typed
-        }
+    std::vector<Choice> choices;
+    for (const BuiltInLightMode& mode : modes) {
+        choices.push_back({mode.name, true, mode.visible});
     }
+    for (const std::wstring& name : userEffects) {
+        choices.push_back({name, false});  // the user's own names, shown as typed
+    }
+    FillCombo(L"light_combo_modeSelect", choices);
     for (const wchar_t* name : {L"deng_light_slider", L"deng_speed_slider"}) {
         if (auto* slider = FindAs<CSliderUI>(name)) {
             slider->SetMinValue(0);
@@ -76,9 +110,7 @@ void CLightControlUI::SetModeList(const std::vector<BuiltInLightMode>& modes,
 }
 
 void CLightControlUI::SetLightState(const LightInfoRecord& light) {
-    if (auto* combo = FindAs<CComboUI>(L"light_combo_modeSelect")) {
-        combo->SelectItem(light.mode, false, false);
-    }
+    SelectChoice(L"light_combo_modeSelect", light.mode);
     SetBrightness(light.brightness);
     SetSpeed(light.speed);
     SetRed(light.red);
@@ -86,9 +118,8 @@ void CLightControlUI::SetLightState(const LightInfoRecord& light) {
     SetBlue(light.blue);
     SetPaletteColor(PanelColourOf(light));
     SetMultiColor(light.multiColor != 0);
-    if (auto* subMode = FindAs<CComboUI>(L"light_combo_ZZCCmodeSelect")) {
-        subMode->SelectItem(light.zzccLedMode, false, false);
-    }
+    SelectChoice(L"light_combo_ZZCCmodeSelect", light.zzccLedMode);
+    SelectChoice(L"light_combo_custommodeSelect", light.customGroup);
     SetDirection(light.direction);
     ApplyLayoutRules(light.mode);
 }

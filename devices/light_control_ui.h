@@ -34,6 +34,12 @@ public:
     // Selects a mode in the combo (without a notification) and applies its layout rules.
     void SelectMode(int mode);
     int GetMode();
+    // The keyboard's own choices: the colour of its one-colour mode (light_combo_ZZCCmodeSelect) and
+    // the custom colour group of its per-key mode (light_combo_custommodeSelect). -1 without a choice.
+    static constexpr int kSubModes = 4;
+    static constexpr int kCustomGroups = 5;
+    int GetSubMode();
+    int GetCustomGroup();
     int GetBrightness();
     void SetBrightness(int level);
     int GetSpeed();
@@ -74,6 +80,14 @@ private:
         return dynamic_cast<T*>(Find(name));
     }
     int ChannelOf(std::wstring_view editName);
+    struct Choice {
+        std::wstring text;
+        bool languageKey = true;  // else shown as it is
+        bool visible = true;
+    };
+    void FillCombo(std::wstring_view comboName, const std::vector<Choice>& choices);
+    int Selection(std::wstring_view comboName);
+    void SelectChoice(std::wstring_view comboName, int index);
     void SetNumber(std::wstring_view editName, int value);
     void Enable(std::wstring_view name, bool on);
     void Show(std::wstring_view name, bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/light_control_ui.h"
 #include "devices/page_names.h"
 #include "ui/edit.h"
 #include "ui/notifications.h"
@@ -154,6 +155,12 @@ bool CZanithKeyboardDevice::OnLightPanelNotify(TNotifyUI& msg) {
     if (msg.sType == kNotifyClick && (name == L"custom_bright_color_btn" || name == L"custom_off_color_btn")) {
         SelectAllCustomKeys(name == L"custom_bright_color_btn");
         return false;  // the light state stays as it is
+    }
+    if (msg.sType == kNotifyItemSelect && name == L"light_combo_custommodeSelect") {
+        if (CLightControlUI* panel = LightPanel(); panel != nullptr && panel->GetCustomGroup() >= 0) {
+            SelectCustomGroup(panel->GetCustomGroup());
+        }
+        return false;  // the group is stored by itself
     }
     return CZanithKeyedDevice::OnLightPanelNotify(msg);
 }

@@ -3,6 +3,7 @@
 #include "controls/device_key_button.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/keys/key_assignment.h"
+#include "devices/light_control_ui.h"
 #include "link/command_link.h"
 #include "main_window_fixture.h"
 #include "tests/support/hex_dump.h"
@@ -139,4 +140,32 @@ TEST_F(KeyboardSettingsTest, CustomModeClicksLightKeysAndSendTheMask) {
     EXPECT_TRUE(WaitFor([&] { return (keyboard->LightButtons()[22]->ShownLightColor() & 0xFFFFFF) == 0x102030; }));
     ASSERT_TRUE(person.Click(L"custom_off_color_btn"));
     EXPECT_TRUE(WaitFor([&] { return mask().size() > 1 && mask()[1] == 0; }));
+}
+
+// The keyboard's own choices on the lighting panel: the colour of the one-colour mode (45) and the
+// custom colour group reach the profile and the keyboard's settings (bytes 18 and 25).
+TEST_F(KeyboardSettingsTest, SubModeAndCustomGroupChoicesReachTheKeyboard) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    CUiPerson person(*m_window);
+    LightInfoRecord light = keyboard->CurrentLightParams();
+    light.mode = 45;
+    keyboard->ApplyLightState(light);
+    keyboard->ShowSettings();
+    ASSERT_TRUE(keyboard->FindSubControl(L"light_combo_ZZCCmodeSelectLayout")->IsVisible());
+    ASSERT_TRUE(person.PickComboItem(L"light_combo_ZZCCmodeSelect", 2));
+    EXPECT_EQ(keyboard->CurrentLightParams().zzccLedMode, 2);
+    EXPECT_TRUE(KeyboardHolds(18, 2));
+
+    light = keyboard->CurrentLightParams();
+    light.mode = CZanithKeyboardDevice::kCustomMode;
+    keyboard->ApplyLightState(light);
+    keyboard->ShowSettings();
+    ASSERT_TRUE(keyboard->FindSubControl(L"lightcustom_layout")->IsVisible());
+    ASSERT_TRUE(person.PickComboItem(L"light_combo_custommodeSelect", 3));
+    EXPECT_EQ(keyboard->CurrentLightParams().customGroup, 3);
+    EXPECT_TRUE(KeyboardHolds(25, 3));
+    // The page shows the chosen group again after a refresh.
+    keyboard->ShowSettings();
+    EXPECT_EQ(keyboard->LightPanel()->GetCustomGroup(), 3);
 }
