@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/keys/key_assignment.h"
 #include "devices/keys/key_set_control_ui.h"
 #include "devices/page_names.h"
@@ -31,12 +32,11 @@ bool OneOf(const std::wstring& name, std::span<const std::wstring_view> names) {
 // The key position a click names: "key_N", or on the keyboard its picture's "light_N" (the light and the
 // key of a keyboard position share its number); the FN key cannot be opened. -1 for other controls.
 int KeyButtonIndex(CZanithUSBDevice& device, const std::wstring& name) {
-    constexpr int kFnPosition = 110;
     if (device.TypeCode() != DEVICE_KEYBOARD) {
         return IndexAfter(name, L"key_");
     }
     const int index = IndexAfter(name, L"key_") >= 0 ? IndexAfter(name, L"key_") : IndexAfter(name, L"light_");
-    return index == kFnPosition ? -1 : index;
+    return index == CZanithKeyboardDevice::kFnPosition ? -1 : index;
 }
 
 // A language text used as a format with one number (its "%d").

@@ -20,12 +20,14 @@ public:
     // --- the settings memory ---
     // The information block and the key table, then the keyboard's settings are read back.
     void ReadAllFromDevice() override;
+    void RefreshFromDevice() override { ReadKeyboardSettings(); }
+    int StoreSettings() override { return WriteKeyboardSettings(); }
     // Reads the active on-board profile's transfer back (on the I/O worker); the light state and the
     // flags the keyboard keeps follow it and the profile is saved. A failed read changes nothing.
-    void RefreshFromDevice() override;
+    void ReadKeyboardSettings();
     // Writes the profile's light state and flags as the transfer of on-board profile 0 (BeginTransfer,
     // WriteSettings, EndTransfer on the I/O worker). 1 when posted, 0 without a profile or open link.
-    int StoreSettings() override;
+    int WriteKeyboardSettings();
     // A light state set here is newer than any read back still on its way. Entering the custom mode
     // loads the custom group; the page shows the custom keys' buttons in it.
     void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) override;
@@ -34,8 +36,14 @@ public:
     // The result of the last settings write that ran (LINK_OK or the failing command's code).
     int LastSettingsWrite() const { return m_lastWrite.load(); }
     // --- the settings page (and px300ctl); each change is stored and the profile saved ---
-    // Also shows the key repeat, the flags and the polling rate.
-    void ShowSettings() override;
+    void ShowSettings() override { RefreshPage(); }
+    // Every control of the page from the profile: lighting, key captions, custom group, and the key
+    // repeat, the flags and the polling rate.
+    void RefreshPage();
+    // The lighting page (TAB_LIGHTING) or the keys page (TAB_KEYS): on the keys page the FN key's button
+    // is disabled, as FN cannot take another function.
+    void ShowFunctionPage(int tab) override;
+    void SetPage(int page);
     enum class Flag { Key6, W, WinLock };
     // The flag is sent with the settings transfer.
     void SetFlag(Flag flag, bool on);
@@ -53,6 +61,7 @@ public:
 
     // --- per-key custom lighting (light mode 21), in the profile's custom colour groups ---
     static constexpr uint8_t kCustomMode = 21;
+    static constexpr int kFnPosition = 110;  // the FN key: never another function
     // A click on light position's key on the lighting page: in the custom mode the key takes the current
     // colour and lights; the group is saved and the mask sent (not through the receiver). False when
     // nothing changed (another mode, a position outside 0-169).

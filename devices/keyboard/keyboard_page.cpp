@@ -96,9 +96,20 @@ void CZanithKeyboardDevice::ResetRepeat() {
     }, false);
 }
 
-void CZanithKeyboardDevice::ShowSettings() {
+void CZanithKeyboardDevice::RefreshPage() {
     CZanithKeyedDevice::ShowSettings();
     ShowSystemSettings();
+}
+
+void CZanithKeyboardDevice::ShowFunctionPage(int tab) {
+    CZanithKeyedDevice::ShowFunctionPage(tab);
+    SetPage(tab);
+}
+
+void CZanithKeyboardDevice::SetPage(int page) {
+    if (CControlUI* fn = FindSubControl(Named(L"light_", kFnPosition))) {
+        fn->SetEnabled(page != TAB_KEYS);
+    }
 }
 
 void CZanithKeyboardDevice::ShowSystemSettings() {

@@ -36,7 +36,7 @@ void CZanithKeyboardDevice::SetLightSettings(uint32_t effect, uint32_t colour, u
     }
 }
 
-int CZanithKeyboardDevice::StoreSettings() {
+int CZanithKeyboardDevice::WriteKeyboardSettings() {
     ++m_localChanges;
     CKeyboardProfiledata* profile = KeyboardProfile();
     if (profile == nullptr || !Link().IsOpen()) {
@@ -64,7 +64,7 @@ int CZanithKeyboardDevice::StoreSettings() {
     return 1;
 }
 
-void CZanithKeyboardDevice::RefreshFromDevice() {
+void CZanithKeyboardDevice::ReadKeyboardSettings() {
     PostExchange([this, asked = m_localChanges](CCommandLink& link) {
         CCommandSequence run;
         uint8_t profile = 0;

@@ -37,6 +37,11 @@ protected:
         if (mouse == nullptr || !CUiPerson(*m_window).Click(L"key_Op_tab")) {
             return nullptr;
         }
+        // First contact's reads are over and their results taken on the UI thread.
+        if (!mouse->WaitIdle(5000)) {
+            return nullptr;
+        }
+        WaitFor([] { return false; }, 100);
         return mouse;
     }
     static CKeySetControlUI& Editor(CZanithMouseDevice* mouse) { return *mouse->KeyAssignment()->Editor(); }

@@ -116,8 +116,11 @@ TEST_F(KeyboardSettingsTest, TheKeyboardsPictureOpensItsKeysOnTheKeysTab) {
     EXPECT_EQ(keys->Selected(), 64);
     EXPECT_TRUE(keyboard->FindSubControl(L"keyset_layout")->IsVisible());
     EXPECT_EQ(keyboard->FindSubControl(L"keyset_keyboard_text_edit")->GetText(), L"A");
-    ASSERT_TRUE(person.Click(L"light_110"));  // FN
+    EXPECT_FALSE(keyboard->FindSubControl(L"light_110")->IsEnabled());  // FN
+    person.Click(L"light_110");
     EXPECT_EQ(keys->Selected(), 64);
+    ASSERT_TRUE(person.Click(L"deng_Op_tab"));
+    EXPECT_TRUE(keyboard->FindSubControl(L"light_110")->IsEnabled());
 }
 
 // In the custom mode a click on a key of the lighting page lights it in the current colour and the
