@@ -173,8 +173,11 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
             done(CommandOutput{1, {}, "px300ctl: cannot write " + WideToUtf8(file) + "\n"});
             return;
         }
-        // The device takes the changed profile as after a profile switch, then writes its settings.
+        // The device takes the changed profile as after a profile switch: its page shows it, then it
+        // writes its settings.
         device->LoadProfiles();
+        device->ShowExtra();
+        device->ShowSettings();
         device->StoreSettings();
     }
     const int optionRow = request.optionRow;

@@ -4,8 +4,10 @@
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/keys/key_assignment.h"
 #include "devices/light_control_ui.h"
+#include "devices/device_commands.h"
 #include "link/command_link.h"
 #include "main_window_fixture.h"
+#include "shell/window_device_provider.h"
 #include "tests/support/hex_dump.h"
 #include "ui/option.h"
 #include "ui_person.h"
@@ -171,4 +173,21 @@ TEST_F(KeyboardSettingsTest, SubModeAndCustomGroupChoicesReachTheKeyboard) {
     // The page shows the chosen group again after a refresh.
     keyboard->ShowSettings();
     EXPECT_EQ(keyboard->LightPanel()->GetCustomGroup(), 3);
+}
+
+// A change that another process hands to the window (px300ctl device keyboard set) shows on the page:
+// the lighting panel takes the custom mode's layout with its group choice.
+TEST_F(KeyboardSettingsTest, ASetFromAnotherProcessShowsOnThePage) {
+    CZanithKeyboardDevice* keyboard = Open();
+    ASSERT_NE(keyboard, nullptr);
+    LocalFrame request;
+    request.name = kDeviceRequestName;
+    request.payload = EncodeDeviceArgs({"keyboard", "set", "LightInfo.SelectItem=21", "LightInfo.CustomGroup=2"});
+    bool answered = false;
+    RunWindowDeviceRequest(*m_window, request, [&](const LocalFrame&) { answered = true; });
+    ASSERT_TRUE(WaitFor([&] { return answered; }));
+    EXPECT_EQ(keyboard->CurrentLightParams().mode, CZanithKeyboardDevice::kCustomMode);
+    EXPECT_EQ(keyboard->LightPanel()->GetMode(), CZanithKeyboardDevice::kCustomMode);
+    EXPECT_TRUE(keyboard->FindSubControl(L"lightcustom_layout")->IsVisible());
+    EXPECT_EQ(keyboard->LightPanel()->GetCustomGroup(), 2);
 }
