@@ -123,6 +123,8 @@ private:
     // Changes the held settings, saves the profile and, when send, writes the settings transfer.
     void ChangeSystem(const std::function<void(KeyboardSystemSettings&)>& change, bool send);
     void ShowSystemSettings();
+    // The custom mode's buttons (all keys, no keys) show in the custom mode only.
+    void ShowCustomButtons();
     // A transfer read back (UI thread): the light state and flags where the keyboard holds others,
     // unless they were changed here after the read was asked for (localChanges then).
     void TakeReadBack(uint8_t onBoardProfile, const KeyboardTransfer& transfer, uint64_t localChanges);

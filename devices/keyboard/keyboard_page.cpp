@@ -98,6 +98,7 @@ void CZanithKeyboardDevice::ResetRepeat() {
 
 void CZanithKeyboardDevice::RefreshPage() {
     CZanithKeyedDevice::ShowSettings();
+    ShowCustomButtons();
     ShowSystemSettings();
 }
 

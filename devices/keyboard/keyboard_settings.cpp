@@ -28,11 +28,15 @@ void CZanithKeyboardDevice::SetLightSettings(uint32_t effect, uint32_t colour, u
     const bool wasCustom = CurrentLightParams().mode == kCustomMode;
     CZanithKeyedDevice::SetLightSettings(effect, colour, extra1, extra2);
     const bool custom = CurrentLightParams().mode == kCustomMode;
-    if (CControlUI* buttons = FindSubControl(L"keyboard_custom_layout")) {
-        buttons->SetVisible(custom);
-    }
+    ShowCustomButtons();
     if (custom && !wasCustom) {
         LoadCustomGroup();
+    }
+}
+
+void CZanithKeyboardDevice::ShowCustomButtons() {
+    if (CControlUI* buttons = FindSubControl(L"keyboard_custom_layout")) {
+        buttons->SetVisible(CurrentLightParams().mode == kCustomMode);
     }
 }
 

@@ -190,4 +190,5 @@ TEST_F(KeyboardSettingsTest, ASetFromAnotherProcessShowsOnThePage) {
     EXPECT_EQ(keyboard->LightPanel()->GetMode(), CZanithKeyboardDevice::kCustomMode);
     EXPECT_TRUE(keyboard->FindSubControl(L"lightcustom_layout")->IsVisible());
     EXPECT_EQ(keyboard->LightPanel()->GetCustomGroup(), 2);
+    EXPECT_TRUE(keyboard->FindSubControl(L"keyboard_custom_layout")->IsVisible());
 }
