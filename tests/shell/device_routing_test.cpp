@@ -41,13 +41,13 @@ TEST_F(DeviceRoutingTest, WiredFirstContactThenLightTicksReachTheDevice) {
     keyboard->SetLightSettings(30 | 4 << 8, 0, 0, 0);
     const uint32_t blue[6] = {0, 0, 0xFF, 0, 0, 0};
     keyboard->AudioColours(blue, 6);
-    ASSERT_TRUE(WaitFor([&] { return keyboard->FrameSender().Sent() > 0 && keyboard->GetLight(169).blue == 255; }));
+    ASSERT_TRUE(WaitFor([&] { return keyboard->FrameSender().Sent() > 0 && keyboard->GetLight(64).blue == 255; }));
     ASSERT_TRUE(WaitFor([&] {
         const std::string light = m_server->Control("dump keyboard light");
         return light.rfind("00 00 fe", 0) == 0;  // 255 × 255 / 256
     }));
     // The page shows the same light on its light positions.
-    CDeviceKeyButtonUI* key = keyboard->LightButtons().at(169);
+    CDeviceKeyButtonUI* key = keyboard->LightButtons().at(64);  // A
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->IsLightShown());
     EXPECT_TRUE(WaitFor([&] { return (key->ShownLightColor() & 0xFFFFFF) == 0x0000FF; }));
