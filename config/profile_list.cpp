@@ -1,5 +1,7 @@
 #include "config/profile_list.h"
 
+#include <utility>
+
 #include "config/file_names.h"
 #include "config/json_access.h"
 #include "config/json_file.h"
@@ -35,25 +37,20 @@ void NameProfile(Json::Value& profile, const std::wstring& name, const std::stri
 }  // namespace
 
 std::string ProfileProblem(ProfileResult result) {
-    switch (result) {
-        case ProfileResult::Done:
-            return {};
-        case ProfileResult::NotFound:
-            return "no such profile";
-        case ProfileResult::NameTaken:
-            return "another profile has that name";
-        case ProfileResult::EmptyName:
-            return "a profile name cannot be empty";
-        case ProfileResult::LastProfile:
-            return "the only profile cannot be deleted";
-        case ProfileResult::Full:
-            return "the device has " + std::to_string(CProfileList::kMaxProfiles) + " profiles already";
-        case ProfileResult::NotAProfile:
-            return "the file is no profile";
-        case ProfileResult::CannotRead:
-            return "a profile file cannot be read";
-        case ProfileResult::CannotWrite:
-            return "a profile file cannot be written";
+    static const std::pair<ProfileResult, std::string> kProblems[] = {
+        {ProfileResult::NotFound, "no such profile"},
+        {ProfileResult::NameTaken, "another profile has that name"},
+        {ProfileResult::EmptyName, "a profile name cannot be empty"},
+        {ProfileResult::LastProfile, "the only profile cannot be deleted"},
+        {ProfileResult::Full, "the device has " + std::to_string(CProfileList::kMaxProfiles) + " profiles already"},
+        {ProfileResult::NotAProfile, "the file is no profile"},
+        {ProfileResult::CannotRead, "a profile file cannot be read"},
+        {ProfileResult::CannotWrite, "a profile file cannot be written"},
+    };
+    for (const auto& [problem, text] : kProblems) {
+        if (problem == result) {
+            return text;
+        }
     }
     return {};
 }

@@ -1,5 +1,7 @@
 // The profile panel's part of the main window: the operations on the current device's profiles, and
 // the switch of the device to the profile its selector shows.
+#include <utility>
+
 #include "devices/profiles/device_profile_ui.h"
 #include "devices/profiles/profile_switch.h"
 #include "devices/usb_device.h"
@@ -12,29 +14,17 @@ namespace {
 constexpr wchar_t kProfileFilter[] = L"Profile Files(*.json)|*.json;||";
 constexpr uint32_t kProfileSwitchDelayMs = 400;
 
-// The text key that says why an operation changed nothing; empty when there is nothing to say.
-const wchar_t* ProblemKey(ProfileResult result) {
-    switch (result) {
-        case ProfileResult::NameTaken:
-            return L"message_text_5";
-        case ProfileResult::EmptyName:
-            return L"message_text_25";
-        case ProfileResult::LastProfile:
-            return L"message_profile_last";
-        case ProfileResult::Full:
-            return L"message_profile_full";
-        case ProfileResult::NotAProfile:
-            return L"message_profile_import_failed";
-        case ProfileResult::CannotRead:
-            return L"message_profile_read_failed";
-        case ProfileResult::CannotWrite:
-            return L"message_profile_write_failed";
-        case ProfileResult::Done:
-        case ProfileResult::NotFound:  // nothing selected
-            break;
-    }
-    return L"";
-}
+// The text keys that say why an operation changed nothing (Done and NotFound, nothing selected, have
+// nothing to say).
+constexpr std::pair<ProfileResult, const wchar_t*> kProblemKeys[] = {
+    {ProfileResult::NameTaken, L"message_text_5"},
+    {ProfileResult::EmptyName, L"message_text_25"},
+    {ProfileResult::LastProfile, L"message_profile_last"},
+    {ProfileResult::Full, L"message_profile_full"},
+    {ProfileResult::NotAProfile, L"message_profile_import_failed"},
+    {ProfileResult::CannotRead, L"message_profile_read_failed"},
+    {ProfileResult::CannotWrite, L"message_profile_write_failed"},
+};
 
 CDeviceProfileUI* PanelOf(CZanithUSBDevice* device) {
     return device != nullptr ? dynamic_cast<CDeviceProfileUI*>(device->ProfilePanel()) : nullptr;
@@ -42,8 +32,10 @@ CDeviceProfileUI* PanelOf(CZanithUSBDevice* device) {
 }  // namespace
 
 void CMainWnd::ShowProfileResult(ProfileResult result) {
-    if (const std::wstring key = ProblemKey(result); !key.empty()) {
-        ShowMessageBox(this, L"", key, m_scale, true, kMsgNotice);
+    for (const auto& [problem, key] : kProblemKeys) {
+        if (problem == result) {
+            ShowMessageBox(this, L"", key, m_scale, true, kMsgNotice);
+        }
     }
 }
 
