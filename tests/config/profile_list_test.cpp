@@ -333,3 +333,19 @@ TEST_F(ProfileListTest, AHostileIdentifierInTheListNamesNoFile) {
     EXPECT_EQ(m_list.Names(), (std::vector<std::wstring>{L"b"}));
     EXPECT_EQ(m_list.Reset(0, false), ProfileResult::Done);
 }
+
+TEST_F(ProfileListTest, FirstStartThatCannotWriteTheProfileWritesNoList) {
+    m_files.failing = L".Json";
+    EXPECT_FALSE(m_list.Load());
+    EXPECT_FALSE(m_folder.Exists("ProfileList.ini"));  // it would name a file that is not there
+}
+
+TEST_F(ProfileListTest, AFileTwoEntriesNameStaysUntilTheLastOfThemGoes) {
+    m_folder.Write("ProfileList.ini", R"({"profilelist": [{"profilename": "a", "profileUUID": "same"},
+                                                          {"profilename": "b", "profileUUID": "same"}],
+                                         "profileselect": 0})");
+    m_folder.Write("same.Json", kDefault);
+    ASSERT_TRUE(m_list.Load());
+    ASSERT_EQ(m_list.Remove(1), ProfileResult::Done);
+    EXPECT_EQ(m_folder.Read("same.Json"), kDefault);
+}
