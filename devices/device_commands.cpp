@@ -11,6 +11,7 @@
 #include "devices/keys/key_commands.h"
 #include "devices/macro_commands.h"
 #include "devices/mouse_commands.h"
+#include "devices/profile_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
 
@@ -131,6 +132,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsMacroCommand(args)) {
         RunMacroCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsProfileCommand(args)) {
+        RunProfileCommand(provider, args, std::move(done));
         return;
     }
     if (IsKeyboardCustomCommand(args)) {

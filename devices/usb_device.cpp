@@ -6,6 +6,7 @@
 
 #include "config/light_tables.h"
 #include "config/profile_list.h"
+#include "devices/profiles/device_profile_ui.h"
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
 #include "platform/debug.h"
@@ -222,6 +223,12 @@ std::wstring CZanithUSBDevice::CurrentProfileFile() {
         return {};
     }
     m_profileName = list.UuidAt(list.Selected());
+    // The page's profile panel shows the list the device loads from.
+    if (auto* panel = dynamic_cast<CDeviceProfileUI*>(m_profilePanel)) {
+        panel->SetDeviceKind(m_type);
+        panel->SetProfileFolders(ProfileFolder(), DefaultProfileFile());
+        panel->ShowList(list);
+    }
     return list.ProfilePathAt(list.Selected());
 }
 

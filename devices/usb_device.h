@@ -149,7 +149,8 @@ public:
     std::wstring DefaultProfileFile() const;
     const std::wstring& ProfileName() const { return m_profileName; }
     // The file of the profile the profile list selects, created from the factory profile when the
-    // device has none yet; the profile name follows it. Empty when the folder cannot be written.
+    // device has none yet; the profile name and the page's profile panel follow it. Empty when the
+    // folder cannot be written.
     std::wstring CurrentProfileFile();
     void SetProfileName(std::wstring name) { m_profileName = std::move(name); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/capture_window.h"
+#include "config/profile_list.h"
 #include "config/profile_records.h"
 #include "devices/device_host.h"
 #include "input/device_hook.h"
@@ -168,7 +169,9 @@ private:
     void StopWorkers();
 
     // Features of later work: the notifications they own reach these, which do nothing yet.
-    void OnProfileCommand(TNotifyUI&) {}
+    // The profile panel of the current device: its buttons, and a selection in its selector, which
+    // switches the device 400 ms after the last change (timer 1055).
+    void OnProfileCommand(TNotifyUI& msg);
     // The key editor's combos, edits and buttons and the "key_N" buttons of the current device's key
     // page (one of them opens a key, the save button writes macros, key table and profile).
     void OnKeyEditorCommand(TNotifyUI& msg);
@@ -218,7 +221,12 @@ private:
     // insert mouse button actions.
     void OnMacroMenu(const std::wstring& name);
     void OnSettingsMenu() { OpenSetWnd(true); }
-    void OnProfileSwitchTimer() {}
+    // Timer 1055: the current device takes the profile its panel's selector shows.
+    void OnProfileSwitchTimer();
+    // The message of a refused or failing profile operation (nothing for Done).
+    void ShowProfileResult(ProfileResult result);
+    // "message_text_7" for -1, "message_text_16" with the number for n > 0: how a macro write ended.
+    void ShowMacroWriteResult(int macros);
     void LoadSoundLightingSettings() {}
     // The sound style file back to its factory copy (a profile reset takes it along).
     void ResetAudioStyles() {}

@@ -50,6 +50,14 @@ std::wstring FormatText(const std::wstring& key, int value) {
 }
 }  // namespace
 
+void CMainWnd::ShowMacroWriteResult(int macros) {
+    if (macros == -1) {
+        ShowMessageBox(this, L"", L"message_text_7", m_scale, true, kMsgNotice);
+    } else if (macros > 0) {
+        ShowMessageBox(this, L"", FormatText(L"message_text_16", macros), m_scale, false, kMsgNotice);
+    }
+}
+
 void CMainWnd::OnKeyEditorCommand(TNotifyUI& msg) {
     CZanithUSBDevice* device = CurrentDevice();
     CKeyAssignment* keys = device != nullptr ? device->KeyAssignment() : nullptr;
@@ -60,12 +68,7 @@ void CMainWnd::OnKeyEditorCommand(TNotifyUI& msg) {
     const std::wstring& name = msg.pSender->GetName();
     const std::wstring& type = msg.sType;
     const auto save = [&] {
-        const CKeyAssignment::SaveResult saved = keys->SaveToDevice();
-        if (saved.macros == -1) {
-            ShowMessageBox(this, L"", L"message_text_7", m_scale, true, kMsgNotice);
-        } else if (saved.macros > 0) {
-            ShowMessageBox(this, L"", FormatText(L"message_text_16", saved.macros), m_scale, false, kMsgNotice);
-        }
+        ShowMacroWriteResult(keys->SaveToDevice().macros);
     };
     if (type == kNotifyClick) {
         if (const int index = KeyButtonIndex(*device, name); index >= 0) {

@@ -48,6 +48,8 @@ void CComboUI::ShowDropDown() {
     auto* list = new QListWidget(host);
     list->setWindowFlags(Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);
+    // Rows are as wide as the list: a horizontal bar would only take the height of the last row.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFont(MakeQFont(m_info.font, *m_manager));
     const int rowHeight = m_manager->Scale(m_info.itemHeight);
     for (int i = 0; i < GetCount(); ++i) {

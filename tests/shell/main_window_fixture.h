@@ -25,6 +25,7 @@ class MainWindowOnVirtual : public ::testing::Test {
 protected:
     void Start(std::initializer_list<const char*> words) {
         TestApplication();
+        ClearQuitRequest();  // the window of the test before posted it
         setenv("PX300_PROGRAM_DIR", PX300_SOURCE_DIR, 1);
         setenv("PX300_VIRTUAL_DIR", m_virtual.Str().c_str(), 1);
         setenv("XDG_DATA_HOME", m_data.Str().c_str(), 1);
