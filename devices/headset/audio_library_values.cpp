@@ -74,6 +74,17 @@ std::vector<wchar_t> ValueBuffer(size_t bytes) {
     return std::vector<wchar_t>(bytes / sizeof(wchar_t), L'\0');
 }
 
+template <typename Number>
+std::optional<Number> ReadNumber(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
+                                 std::initializer_list<int32_t> extra,
+                                 std::optional<Number> (*parse)(const wchar_t*, size_t)) {
+    std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
+    if (Call(library, endpoint, property, value, extra, kRead) != 0) {
+        return std::nullopt;
+    }
+    return parse(value.data(), value.size());
+}
+
 bool WriteWord(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, uint32_t word,
                std::initializer_list<int32_t> extra) {
     std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
@@ -106,20 +117,12 @@ std::optional<std::wstring> ReadText(IAudioLibrary& library, const OsConfEndpoin
 
 std::optional<int32_t> ReadInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
                                std::initializer_list<int32_t> extra) {
-    std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
-    if (Call(library, endpoint, property, value, extra, kRead) != 0) {
-        return std::nullopt;
-    }
-    return ParseWideInt(value.data(), value.size());
+    return ReadNumber(library, endpoint, property, extra, ParseWideInt);
 }
 
 std::optional<float> ReadReal(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
                               std::initializer_list<int32_t> extra) {
-    std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
-    if (Call(library, endpoint, property, value, extra, kRead) != 0) {
-        return std::nullopt;
-    }
-    return ParseWideReal(value.data(), value.size());
+    return ReadNumber(library, endpoint, property, extra, ParseWideReal);
 }
 
 bool WriteInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, int32_t value,
