@@ -52,7 +52,7 @@ bool IsMicrophone(snd_mixer_elem_t* element) {
 std::optional<snd_mixer_selem_channel_id_t> Channel(snd_mixer_elem_t* element, const Direction& side,
                                                     int channel) {
     const auto id = snd_mixer_selem_channel_id_t(channel < 0 ? 0 : channel);
-    if (channel > SND_MIXER_SCHN_LAST || side.hasChannel(element, id) == 0) {
+    if (channel < -1 || channel > SND_MIXER_SCHN_LAST || side.hasChannel(element, id) == 0) {
         return std::nullopt;
     }
     return id;
@@ -143,7 +143,7 @@ bool CAlsaMixer::WriteVolume(MixerRole role, int channel, double share) {
         return false;
     }
     const long raw = low + std::lround(share * double(high - low));
-    if (channel < 0) {
+    if (channel == -1) {
         return side.setVolumeAll(element, raw) >= 0;
     }
     const auto id = Channel(element, side, channel);

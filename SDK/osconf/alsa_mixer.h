@@ -24,8 +24,8 @@ public:
     bool Has(MixerRole role) const;
 
     // Volumes as a share 0–1 of the control's range, on one channel (0 = first) or all (-1). A read of
-    // all channels gives the first. Nullopt / false when the control or the channel is missing or
-    // ALSA refuses.
+    // all channels gives the first. Nullopt / false when the control or the channel is missing (any
+    // other negative channel included) or ALSA refuses.
     std::optional<double> ReadVolume(MixerRole role, int channel) const;
     bool WriteVolume(MixerRole role, int channel, double share);
     // The highest raw value of the volume control.

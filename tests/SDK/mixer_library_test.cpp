@@ -76,7 +76,11 @@ TEST_F(MixerAudioLibrary, MonitoringGoesToTheMicrophonePlaybackControlsByChannel
     EXPECT_EQ(State().monitorRight, 31);
     EXPECT_EQ(ReadReal(*m_library, m_capture, L"AAVolumeScalarControl", {0}), 0.0f);
     EXPECT_EQ(ReadReal(*m_library, m_capture, L"AAVolumeScalarControl", {1}), 1.0f);
-    EXPECT_FALSE(WriteReal(*m_library, m_capture, L"AAVolumeScalarControl", 0.5f, {7}));  // no such channel
+    for (const int32_t missing : {7, -2, INT32_MIN}) {
+        EXPECT_FALSE(WriteReal(*m_library, m_capture, L"AAVolumeScalarControl", 0.5f, {missing})) << missing;
+        EXPECT_FALSE(ReadReal(*m_library, m_capture, L"AAVolumeScalarControl", {missing})) << missing;
+    }
+    EXPECT_EQ(State().monitorLeft, 0);
 }
 
 TEST_F(MixerAudioLibrary, WithoutMonitoringControlsTheGateFailsAndTheValuesStayInTheFile) {
