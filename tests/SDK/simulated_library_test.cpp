@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "SDK/osconf/card_lookup.h"
 #include "platform/text.h"
 #include "tests/SDK/osconf_fixture.h"
 
@@ -241,6 +242,20 @@ TEST_F(OsConfFixture, AFailingInitialisationListsNoEndpoint) {
     uint32_t count = 9;
     EXPECT_EQ(library.GetDeviceCount(0, &count), 0);
     EXPECT_EQ(count, 0u);
+}
+
+TEST_F(OsConfFixture, WithoutTheHeadsetCardNoEndpointIsListed) {
+    if (FindHeadsetCard("/proc/asound")) {
+        GTEST_SKIP() << "a headset is plugged in";
+    }
+    StartLibrary();
+    for (const int32_t flow : {0, 1}) {
+        uint32_t count = 9;
+        ASSERT_EQ(m_library->GetDeviceCount(flow, &count), 0);
+        EXPECT_EQ(count, 0u);
+    }
+    EXPECT_EQ(m_render.type, 0);
+    EXPECT_FALSE(ReadInt(*m_library, m_render, L"EQ_Slider1"));
 }
 
 TEST_F(OsConfFixture, PropertyCallsBeforeTheInitialisationFail) {
