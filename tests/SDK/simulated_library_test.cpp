@@ -52,6 +52,9 @@ const PropertyCase kProperties[] = {
     {L"MagicVoice_Selection", Side::Capture, false, 3, {}},
 };
 
+// Start-up without the simulation or with a failing initialisation.
+class AudioLibraryStart : public OsConfFixture {};
+
 class SimulatedAudioLibrary : public OsConfFixture {
 protected:
     void SetUp() override {
@@ -232,7 +235,7 @@ TEST_F(SimulatedAudioLibrary, ThreadsWritingAtOnceKeepEveryLastValue) {
     }
 }
 
-TEST_F(OsConfFixture, AFailingInitialisationListsNoEndpoint) {
+TEST_F(AudioLibraryStart, AFailingInitialisationListsNoEndpoint) {
     SetEnv("PX300_AUDIO_SIMULATE", "1");
     SetEnv("PX300_AUDIO_FAIL_INIT", "1");
     CAudioLibraryLoader library(OSCONF_LIBRARY_PATH);
@@ -244,7 +247,7 @@ TEST_F(OsConfFixture, AFailingInitialisationListsNoEndpoint) {
     EXPECT_EQ(count, 0u);
 }
 
-TEST_F(OsConfFixture, WithoutTheHeadsetCardNoEndpointIsListed) {
+TEST_F(AudioLibraryStart, WithoutTheHeadsetCardNoEndpointIsListed) {
     if (FindHeadsetCard("/proc/asound")) {
         GTEST_SKIP() << "a headset is plugged in";
     }
@@ -258,7 +261,7 @@ TEST_F(OsConfFixture, WithoutTheHeadsetCardNoEndpointIsListed) {
     EXPECT_FALSE(ReadInt(*m_library, m_render, L"EQ_Slider1"));
 }
 
-TEST_F(OsConfFixture, PropertyCallsBeforeTheInitialisationFail) {
+TEST_F(AudioLibraryStart, PropertyCallsBeforeTheInitialisationFail) {
     SetEnv("PX300_AUDIO_SIMULATE", "1");
     CAudioLibraryLoader library(OSCONF_LIBRARY_PATH);
     ASSERT_TRUE(library.Loaded());
