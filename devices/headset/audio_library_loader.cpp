@@ -1,0 +1,69 @@
+#include "devices/headset/audio_library_loader.h"
+
+#include <dlfcn.h>
+
+#include "platform/debug.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+
+namespace {
+template <typename Function>
+void Resolve(void* handle, const char* name, Function& function, std::string& missing) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (function == nullptr && missing.empty()) {
+        missing = name;
+    }
+}
+}  // namespace
+
+std::string CAudioLibraryLoader::DefaultPath() {
+    return WideToUtf8(ProgramFolder()) + "/SDK/libosConfLib.so";
+}
+
+CAudioLibraryLoader::CAudioLibraryLoader(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* error = dlerror();
+        DebugLine(Utf8ToWide("audio library: cannot load " + path + ": " + (error != nullptr ? error : "?")));
+        return;
+    }
+    std::string missing;
+    Resolve(handle, "ConfLibInit", m_init, missing);
+    Resolve(handle, "CreateDeviceList", m_createList, missing);
+    Resolve(handle, "GetDeviceCount", m_count, missing);
+    Resolve(handle, "GetDeviceById", m_byId, missing);
+    Resolve(handle, "PropertyControl", m_property, missing);
+    if (!missing.empty()) {
+        DebugLine(Utf8ToWide("audio library: " + path + " has no entry point " + missing));
+        dlclose(handle);
+        return;
+    }
+    m_handle = handle;
+}
+
+CAudioLibraryLoader::~CAudioLibraryLoader() {
+    if (m_handle != nullptr) {
+        dlclose(m_handle);
+    }
+}
+
+int32_t CAudioLibraryLoader::ConfLibInit() {
+    return Loaded() ? m_init() : kAudioLibraryNotLoaded;
+}
+
+int32_t CAudioLibraryLoader::CreateDeviceList() {
+    return Loaded() ? m_createList() : kAudioLibraryNotLoaded;
+}
+
+int32_t CAudioLibraryLoader::GetDeviceCount(int32_t flow, uint32_t* count) {
+    return Loaded() ? m_count(flow, count) : kAudioLibraryNotLoaded;
+}
+
+int32_t CAudioLibraryLoader::GetDeviceById(int32_t flow, uint32_t index, OsConfEndpoint* record) {
+    return Loaded() ? m_byId(flow, index, record) : kAudioLibraryNotLoaded;
+}
+
+int32_t CAudioLibraryLoader::PropertyControl(OsConfEndpoint endpoint, const wchar_t* property, void** value,
+                                             void** extra, int32_t set) {
+    return Loaded() ? m_property(endpoint, property, value, extra, set) : kAudioLibraryNotLoaded;
+}
