@@ -35,7 +35,8 @@ constexpr const char* kDeviceUsage =
     "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE | "
     "device KIND macro list [--json] | device KIND macro show NAME | device KIND macro import FILE | "
     "device KIND macro export NAME FILE | device KIND macro delete NAME | "
-    "device mouse dpi STAGE DPI "
+    "device mouse dpi STAGE DPI | "
+    "device headset eq show|preset N|set BAND=GAIN... | device headset mic level N|mute on|off|monitor N "
     "(KIND: mouse keyboard pad headset)";
 
 // Bad arguments: exit status 2 with the problem and the usage on standard error.
