@@ -120,6 +120,7 @@ CZanithUSBDevice* CMainWnd::CreateDevice(const DeviceIdentity& identity, uint16_
     device->SetPowerPanel(power);
     if (auto* panel = dynamic_cast<CMpDevicePowerUI*>(power)) {
         panel->SetPowerKind(identity.type, layout.kindValue);
+        panel->ShowPowerLayout(layout.statusFlag != 0);  // a device without a status shows none
     }
     device->BindLayout();
     device->SetHostLighting(m_hostLighting);
