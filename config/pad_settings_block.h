@@ -18,10 +18,10 @@
 #include "config/profile_records.h"
 
 constexpr size_t kPadBlockSize = 21;
-constexpr size_t kPadReadSize = 26;           // one read moves the block and the start of the next
-constexpr uint16_t kPadWriteStride = 64;      // on-board profile p is written at p x 64
-constexpr uint16_t kPadReadStride = 25;       // and read back at p x 25
-constexpr uint8_t kPadLastBuiltInMode = 8;    // modes above it play a user effect
+constexpr size_t kPadReadSize = 26;         // one read moves the block and the start of the next
+constexpr uint16_t kPadWriteStride = 64;    // on-board profile p is written at p x 64
+constexpr uint16_t kPadReadStride = 25;     // and read back at p x 25
+constexpr uint8_t kPadLastBuiltInMode = 8;  // modes above it play a user effect
 using PadBlock = std::array<uint8_t, kPadBlockSize>;
 
 // The light state's bytes of the block in memory (mode and speed as the host numbers them).

@@ -9,8 +9,10 @@
 
 namespace {
 constexpr const char* kUsage =
-    "device headset eq show [--json] | device headset eq preset N(1-13) | device headset eq set BAND(1-10)=GAIN(-20-20)... | "
-    "device headset mic level N(0-100) | device headset mic mute on|off | device headset mic monitor N(0-100)";
+    "device headset eq show [--json] | device headset eq preset N(1-13) | device headset eq set "
+    "BAND(1-10)=GAIN(-20-20)... | "
+    "device headset mic level N(0-100) | device headset mic mute on|off | device headset mic monitor "
+    "N(0-100)";
 constexpr int kHeadsetRow = 3;
 
 std::optional<int64_t> Number(const std::string& text, int64_t min, int64_t max) {
@@ -63,8 +65,11 @@ std::optional<Change> ParseChange(const std::vector<std::string>& args, bool& js
         std::vector<std::pair<int, int>> bands;
         for (size_t i = 2; i < args.size(); ++i) {
             const size_t equals = args[i].find('=');
-            const auto band = equals == std::string::npos ? std::nullopt : Number(args[i].substr(0, equals), 1, kEqBandCount);
-            const auto gain = band ? Number(args[i].substr(equals + 1), -kEqGainLimit, kEqGainLimit) : std::nullopt;
+            const auto band = equals == std::string::npos
+                                  ? std::nullopt
+                                  : Number(args[i].substr(0, equals), 1, kEqBandCount);
+            const auto gain =
+                band ? Number(args[i].substr(equals + 1), -kEqGainLimit, kEqGainLimit) : std::nullopt;
             if (!gain) {
                 problem = "expected BAND=GAIN with BAND 1 to 10 and GAIN -20 to 20, got '" + args[i] + "'";
                 return std::nullopt;
@@ -84,10 +89,12 @@ std::optional<Change> ParseChange(const std::vector<std::string>& args, bool& js
         }
         const auto level = Number(args[2], 0, 100);
         if (action == "level" && level) {
-            return Change([l = static_cast<int>(*level)](CZanithHS6533Device& h) { return h.SetMicLevel(l); });
+            return Change(
+                [l = static_cast<int>(*level)](CZanithHS6533Device& h) { return h.SetMicLevel(l); });
         }
         if (action == "monitor" && level) {
-            return Change([l = static_cast<int>(*level)](CZanithHS6533Device& h) { return h.SetMonitorLevel(l); });
+            return Change(
+                [l = static_cast<int>(*level)](CZanithHS6533Device& h) { return h.SetMonitorLevel(l); });
         }
     }
     problem = "unknown headset command '" + group + " " + action + "'";

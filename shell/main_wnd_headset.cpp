@@ -6,7 +6,8 @@
 #include "shell/msg_wnd.h"
 
 void CMainWnd::OnEqualiserCommand(TNotifyUI& msg) {
-    if (CZanithUSBDevice* device = CurrentDevice(); device != nullptr && device->TypeCode() == DEVICE_HEADSET) {
+    if (CZanithUSBDevice* device = CurrentDevice();
+        device != nullptr && device->TypeCode() == DEVICE_HEADSET) {
         device->Notify(msg);
     }
 }

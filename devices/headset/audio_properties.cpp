@@ -18,7 +18,8 @@ bool CAudioProperties::Call(const OsConfEndpoint& endpoint, const wchar_t* name,
     }
     void* value = m_value.data();
     void* extraBuffer = m_extra.data();
-    return m_library->PropertyControl(endpoint, name, &value, extra.empty() ? nullptr : &extraBuffer, set) == 0;
+    return m_library->PropertyControl(endpoint, name, &value, extra.empty() ? nullptr : &extraBuffer, set) ==
+           0;
 }
 
 std::optional<std::wstring> CAudioProperties::ReadText(const OsConfEndpoint& endpoint, const wchar_t* name,
@@ -34,7 +35,8 @@ std::optional<std::wstring> CAudioProperties::ReadText(const OsConfEndpoint& end
     return std::wstring(text.data());
 }
 
-std::optional<int32_t> CAudioProperties::ReadInt(const OsConfEndpoint& endpoint, const wchar_t* name, Extra extra) {
+std::optional<int32_t> CAudioProperties::ReadInt(const OsConfEndpoint& endpoint, const wchar_t* name,
+                                                 Extra extra) {
     const std::optional<std::wstring> text = ReadText(endpoint, name, extra);
     if (!text) {
         return std::nullopt;
@@ -44,7 +46,8 @@ std::optional<int32_t> CAudioProperties::ReadInt(const OsConfEndpoint& endpoint,
                                                       std::numeric_limits<int32_t>::max()));
 }
 
-std::optional<double> CAudioProperties::ReadReal(const OsConfEndpoint& endpoint, const wchar_t* name, Extra extra) {
+std::optional<double> CAudioProperties::ReadReal(const OsConfEndpoint& endpoint, const wchar_t* name,
+                                                 Extra extra) {
     const std::optional<std::wstring> text = ReadText(endpoint, name, extra);
     if (!text) {
         return std::nullopt;
@@ -52,13 +55,15 @@ std::optional<double> CAudioProperties::ReadReal(const OsConfEndpoint& endpoint,
     return std::wcstod(text->c_str(), nullptr);
 }
 
-bool CAudioProperties::WriteInt(const OsConfEndpoint& endpoint, const wchar_t* name, int32_t value, Extra extra) {
+bool CAudioProperties::WriteInt(const OsConfEndpoint& endpoint, const wchar_t* name, int32_t value,
+                                Extra extra) {
     std::fill(m_value.begin(), m_value.end(), 0);
     std::memcpy(m_value.data(), &value, sizeof value);
     return Call(endpoint, name, extra, 1);
 }
 
-bool CAudioProperties::WriteFloat(const OsConfEndpoint& endpoint, const wchar_t* name, float value, Extra extra) {
+bool CAudioProperties::WriteFloat(const OsConfEndpoint& endpoint, const wchar_t* name, float value,
+                                  Extra extra) {
     std::fill(m_value.begin(), m_value.end(), 0);
     std::memcpy(m_value.data(), &value, sizeof value);
     return Call(endpoint, name, extra, 1);

@@ -29,8 +29,8 @@ public:
     using Extra = std::span<const int32_t>;
 
     // The value as text (bounded by the buffer, whatever the library wrote); nothing on failure.
-    std::optional<std::wstring> ReadText(const OsConfEndpoint& endpoint, const wchar_t* name, Extra extra = {},
-                                         size_t bufferBytes = kBufferBytes);
+    std::optional<std::wstring> ReadText(const OsConfEndpoint& endpoint, const wchar_t* name,
+                                         Extra extra = {}, size_t bufferBytes = kBufferBytes);
     // The text read as a base-10 integer (text that is no number reads as 0, as the library's
     // callers always took it) or a real.
     std::optional<int32_t> ReadInt(const OsConfEndpoint& endpoint, const wchar_t* name, Extra extra = {});

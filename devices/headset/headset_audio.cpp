@@ -87,8 +87,8 @@ void CHeadsetAudio::QueryEndpointFeatures(AudioEndpoint& endpoint) {
     if (endpoint.record.type <= 0) {
         return;
     }
-    const std::optional<std::wstring> text =
-        m_properties.ReadText(endpoint.record, L"GetSupportFeature", {}, CAudioProperties::kFeatureBufferBytes);
+    const std::optional<std::wstring> text = m_properties.ReadText(endpoint.record, L"GetSupportFeature", {},
+                                                                   CAudioProperties::kFeatureBufferBytes);
     if (!text) {
         return;
     }
@@ -107,7 +107,9 @@ void CHeadsetAudio::QueryEndpointFeatures(AudioEndpoint& endpoint) {
         }
         return;
     }
-    auto number = [](const std::wstring& item) { return static_cast<int32_t>(std::wcstol(item.c_str(), nullptr, 10)); };
+    auto number = [](const std::wstring& item) {
+        return static_cast<int32_t>(std::wcstol(item.c_str(), nullptr, 10));
+    };
     endpoint.featureA = number(items[0]);
     endpoint.featureB = number(items[4]);
     endpoint.featureC = number(items[6]);
@@ -157,7 +159,8 @@ void CHeadsetAudio::ReadAudioState(HeadsetAudioState& state) {
         state.micMuted = *muted;
         s.micInSelect = *muted == 0 ? 1 : 0;
     }
-    if (const auto level = LevelOf(m_properties.ReadReal(capture, L"VolumeScalarControl", kAllChannelsExtra))) {
+    if (const auto level =
+            LevelOf(m_properties.ReadReal(capture, L"VolumeScalarControl", kAllChannelsExtra))) {
         s.micInValue = *level;
     }
     if (m_properties.ReadText(capture, L"GetAAMaxVol")) {
@@ -175,7 +178,8 @@ void CHeadsetAudio::ReadAudioState(HeadsetAudioState& state) {
             s.magicEnable = *on;
         }
     }
-    if (const auto voice = m_properties.ReadInt(capture, L"MagicVoice_Selection"); voice && *voice >= 0 && *voice <= 3) {
+    if (const auto voice = m_properties.ReadInt(capture, L"MagicVoice_Selection");
+        voice && *voice >= 0 && *voice <= 3) {
         s.magicType = *voice + 1;
     }
 }
@@ -185,8 +189,8 @@ bool CHeadsetAudio::WriteMicMute(int32_t muted) {
 }
 
 bool CHeadsetAudio::WriteMicLevel(int32_t level) {
-    return m_properties.WriteFloat(m_capture.record, L"VolumeScalarControl", static_cast<float>(level) / 100.0f,
-                                   kAllChannelsExtra);
+    return m_properties.WriteFloat(m_capture.record, L"VolumeScalarControl",
+                                   static_cast<float>(level) / 100.0f, kAllChannelsExtra);
 }
 
 bool CHeadsetAudio::WriteMonitorMute(int32_t muted) {
@@ -194,8 +198,8 @@ bool CHeadsetAudio::WriteMonitorMute(int32_t muted) {
 }
 
 bool CHeadsetAudio::WriteMonitorLevel(int32_t level) {
-    return m_properties.WriteFloat(m_capture.record, L"AAVolumeScalarControl", static_cast<float>(level) / 100.0f,
-                                   kFirstChannelExtra);
+    return m_properties.WriteFloat(m_capture.record, L"AAVolumeScalarControl",
+                                   static_cast<float>(level) / 100.0f, kFirstChannelExtra);
 }
 
 void CHeadsetAudio::WriteVoiceChanger(bool on) {

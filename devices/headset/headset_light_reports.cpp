@@ -21,7 +21,8 @@ constexpr ReportSlot kOrder[kHeadsetLightReportCount] = {
 // clang-format on
 }  // namespace
 
-std::array<HeadsetLightReport, kHeadsetLightReportCount> EncodeHeadsetLightReports(std::span<const uint8_t> frame) {
+std::array<HeadsetLightReport, kHeadsetLightReportCount> EncodeHeadsetLightReports(
+    std::span<const uint8_t> frame) {
     std::array<HeadsetLightReport, kHeadsetLightReportCount> reports{};
     for (size_t r = 0; r < kHeadsetLightReportCount; ++r) {
         const ReportSlot& slot = kOrder[r];

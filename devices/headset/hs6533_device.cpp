@@ -32,7 +32,8 @@ void CZanithHS6533Device::StartAudio() {
         return;
     }
     m_audioStarted = true;
-    m_audio = std::make_unique<CHeadsetAudio>(m_library, [this](const std::wstring& text) { TellUser(text, false); });
+    m_audio = std::make_unique<CHeadsetAudio>(m_library,
+                                              [this](const std::wstring& text) { TellUser(text, false); });
     m_endpointsChosen = m_audio->InitAudio();
     if (m_endpointsChosen) {
         ReadAudioState();
@@ -80,10 +81,11 @@ int CZanithHS6533Device::LoadProfiles() {
     m_state.settings = profile->ReadHeadsetSystem();
     const HeadsetSystemSettings& s = m_state.settings;
     m_eq = EqBandsOfRow(s.eqType == kCustomEqType ? profile->ReadCustomEq(s.customEqSelectIndex)
-                                             : profile->ReadEqPreset(s.eqType));
+                                                  : profile->ReadEqPreset(s.eqType));
     m_shown = m_eq;
     m_names = profile->ReadCustomEqNames();
-    const bool chosen = s.customEqSelectIndex >= 0 && s.customEqSelectIndex < static_cast<int>(m_names.size());
+    const bool chosen =
+        s.customEqSelectIndex >= 0 && s.customEqSelectIndex < static_cast<int>(m_names.size());
     m_customSelection = chosen ? s.customEqSelectIndex : -1;
     return 1;
 }

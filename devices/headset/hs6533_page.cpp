@@ -83,13 +83,15 @@ struct CZanithHS6533Device::AudioInput {
 
 namespace {
 const CZanithHS6533Device::AudioInput kMicrophone{
-    &HeadsetAudioState::micMuted,          &HeadsetSystemSettings::micInSelect, &HeadsetSystemSettings::micInValue,
-    &CHeadsetAudio::WriteMicMute,          &CHeadsetAudio::WriteMicLevel,       &CVoice6533ControlUI::SetMicOption,
+    &HeadsetAudioState::micMuted,       &HeadsetSystemSettings::micInSelect,
+    &HeadsetSystemSettings::micInValue, &CHeadsetAudio::WriteMicMute,
+    &CHeadsetAudio::WriteMicLevel,      &CVoice6533ControlUI::SetMicOption,
     &CVoice6533ControlUI::SetMicSlider};
 const CZanithHS6533Device::AudioInput kMonitor{
-    &HeadsetAudioState::monitorMuted,      &HeadsetSystemSettings::micMonitorSelect,
-    &HeadsetSystemSettings::micMonitorValue, &CHeadsetAudio::WriteMonitorMute,  &CHeadsetAudio::WriteMonitorLevel,
-    &CVoice6533ControlUI::SetMonitorOption, &CVoice6533ControlUI::SetMonitorSlider};
+    &HeadsetAudioState::monitorMuted,        &HeadsetSystemSettings::micMonitorSelect,
+    &HeadsetSystemSettings::micMonitorValue, &CHeadsetAudio::WriteMonitorMute,
+    &CHeadsetAudio::WriteMonitorLevel,       &CVoice6533ControlUI::SetMonitorOption,
+    &CVoice6533ControlUI::SetMonitorSlider};
 }  // namespace
 
 bool CZanithHS6533Device::SetMuted(const AudioInput& input, bool muted) {
@@ -232,7 +234,8 @@ int CZanithHS6533Device::SaveCustomEq(const std::wstring& name) {
     if (static_cast<int>(m_names.size()) >= kMaxCustomEqs) {
         return -1;
     }
-    if (std::any_of(m_names.begin(), m_names.end(), [&](const std::wstring& n) { return EqualsNoCase(n, name); })) {
+    if (std::any_of(m_names.begin(), m_names.end(),
+                    [&](const std::wstring& n) { return EqualsNoCase(n, name); })) {
         TellUser(L"message_text_5", true);
         return 0;
     }

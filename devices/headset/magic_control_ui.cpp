@@ -23,7 +23,8 @@ void CMagicControlUI::ShowVoice(int voice) {
         }
     }
     m_voice = voice >= 0 && voice <= kVoices ? voice : 0;
-    if (auto* option = m_voice > 0 ? m_controls.FindAs<COptionUI>(L"magic_option_" + std::to_wstring(m_voice)) : nullptr) {
+    if (auto* option = m_voice > 0 ? m_controls.FindAs<COptionUI>(L"magic_option_" + std::to_wstring(m_voice))
+                                   : nullptr) {
         option->Selected(true, false);
     }
 }

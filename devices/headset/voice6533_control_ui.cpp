@@ -153,6 +153,7 @@ void CVoice6533ControlUI::ClearCustomEqNames() {
 
 std::wstring CVoice6533ControlUI::GetCustomEqNameAt(int index) {
     CComboUI* combo = Combo();
-    CControlUI* row = combo != nullptr && index >= 0 && index < combo->GetCount() ? combo->GetItemAt(index) : nullptr;
+    CControlUI* row =
+        combo != nullptr && index >= 0 && index < combo->GetCount() ? combo->GetItemAt(index) : nullptr;
     return row != nullptr ? row->GetUserData() : std::wstring();
 }

@@ -50,7 +50,8 @@ std::optional<std::pair<uint8_t, std::array<uint8_t, kPadReadSize>>> CZanithLigh
     int result = run([&] { return link.ReadSettings(&profile, 1, 0); });
     if (result == LINK_OK) {
         result = run([&] {
-            return link.ReadSettings(read.data(), kPadReadSize, static_cast<uint16_t>(profile * kPadReadStride));
+            return link.ReadSettings(read.data(), kPadReadSize,
+                                     static_cast<uint16_t>(profile * kPadReadStride));
         });
     }
     if (result != LINK_OK) {
@@ -82,7 +83,8 @@ void CZanithLightBlockDevice::RefreshFromDevice() {
     });
 }
 
-void CZanithLightBlockDevice::TakeReadBack(uint8_t onBoardProfile, const std::array<uint8_t, kPadReadSize>& read) {
+void CZanithLightBlockDevice::TakeReadBack(uint8_t onBoardProfile,
+                                           const std::array<uint8_t, kPadReadSize>& read) {
     if (LightModes().empty()) {
         LoadDefaults();
     }
@@ -124,9 +126,8 @@ void CZanithLightBlockDevice::RenderColumnComet() {
     constexpr int kColumnFlags = 8;
     const LightInfoRecord light = CurrentLightParams();
     // The column comet runs against the light direction over the first flags only.
-    const std::vector<uint8_t> levels = CometLevels(kPadColumns, kPadColumns, [this, &light] {
-        RotateRingPart(kColumnFlags, light.direction == 0);
-    });
+    const std::vector<uint8_t> levels = CometLevels(
+        kPadColumns, kPadColumns, [this, &light] { RotateRingPart(kColumnFlags, light.direction == 0); });
     RenderPadComet(light, PadCometGroups::Columns, levels, m_cometColour, m_renderBuffer);
 }
 

@@ -25,13 +25,15 @@ void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> status) {
         progress->SetValue(d.progress);
         progress->SetVisible(d.progressShown);
     }
-    if (CControlUI* state = m_controls.Find(L"device_power_status"); state != nullptr && !d.stateImage.empty()) {
+    if (CControlUI* state = m_controls.Find(L"device_power_status");
+        state != nullptr && !d.stateImage.empty()) {
         state->SetBkImage(d.stateImage);
     }
     if (CControlUI* logo = m_controls.Find(L"device_wuxian_logo"); logo != nullptr && d.wirelessLogo) {
         logo->SetVisible(*d.wirelessLogo);
     }
-    if (CControlUI* phone = m_controls.Find(L"device_phone_type"); phone != nullptr && !d.phoneImage.empty()) {
+    if (CControlUI* phone = m_controls.Find(L"device_phone_type");
+        phone != nullptr && !d.phoneImage.empty()) {
         phone->SetBkImage(d.phoneImage);
         phone->SetToolTip(d.phoneTip);
         phone->SetVisible(true);

@@ -32,13 +32,18 @@ PowerDisplay PowerDisplayOf(int panelKind, std::span<const uint8_t> status) {
         d.wirelessLogo = d.wireless;
     }
     switch (ByteAt(status, 1)) {
-        case 0: d.stateImage = L"file='power/powered.png'"; break;
+        case 0:
+            d.stateImage = L"file='power/powered.png'";
+            break;
         case 1:
             d.stateImage = d.wireless ? L"file='power/wuxian_powering.png'" : L"file='power/powering.png'";
             d.progressShown = !d.wireless;
             break;
-        case 2: d.stateImage = L"file='power/power.png'"; break;
-        default: break;
+        case 2:
+            d.stateImage = L"file='power/power.png'";
+            break;
+        default:
+            break;
     }
     if (panelKind == kPadPanel) {
         const uint8_t type = ByteAt(status, 5);

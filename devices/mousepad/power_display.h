@@ -12,8 +12,8 @@
 constexpr size_t kPowerStatusSize = 6;
 
 struct PowerDisplay {
-    std::wstring levelText;   // "30%"
-    int progress = 0;         // 100 - level: the ring shows the part that is used up
+    std::wstring levelText;  // "30%"
+    int progress = 0;        // 100 - level: the ring shows the part that is used up
     bool progressShown = true;
     std::wstring stateImage;  // empty: the state image is left as it is
     bool wireless = false;

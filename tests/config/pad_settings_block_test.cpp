@@ -78,9 +78,7 @@ TEST(PadSettingsBlock, ReadBackTurnsCodesIntoModesAndKeepsTheDirection) {
         uint8_t mode, speed;
     };
     const Case cases[] = {
-        {27, 0, 7, 4},
-        {20, 4, 0, 0},
-        {99, 2, 0, 2},  // a code no mode holds reads as mode 0
+        {27, 0, 7, 4}, {20, 4, 0, 0}, {99, 2, 0, 2},  // a code no mode holds reads as mode 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(c.code));

@@ -16,7 +16,7 @@ public:
     struct Call {
         std::wstring property;
         int32_t set;
-        uint32_t bits;        // a write's 32-bit value
+        uint32_t bits;               // a write's 32-bit value
         std::vector<int32_t> extra;  // the first three numbers of the extra buffer, when there is one
         int32_t endpointType;
     };

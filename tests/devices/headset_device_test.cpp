@@ -20,7 +20,9 @@ class RecordingHost : public IDeviceHost {
 public:
     void PostToUi(std::function<void()> call) override { call(); }
     LRESULT SendToMain(uint32_t, WPARAM, LPARAM) override { return 0; }
-    void ShowMessage(const std::wstring& text, bool textIsKey) override { messages.push_back({text, textIsKey}); }
+    void ShowMessage(const std::wstring& text, bool textIsKey) override {
+        messages.push_back({text, textIsKey});
+    }
     std::vector<std::pair<std::wstring, bool>> messages;
 };
 
@@ -89,7 +91,12 @@ TEST_F(HeadsetDevice, StartUpGoesOnWithoutTheLibraryOrWhenItFailsToInitialise) {
     const Case cases[] = {
         {"library absent", false, 0, L"131072,0,0,0,5,0,7", {}, factory.micInValue},
         {"ConfLibInit fails", true, 5, L"131072,0,0,0,5,0,7", {L"ConfLibInit called failed!"}, 50},
-        {"short feature list", true, 0, L"1,2,3", {L"UpdateAPOAvailable failed!", L"UpdateAPOAvailable failed!"}, 50},
+        {"short feature list",
+         true,
+         0,
+         L"1,2,3",
+         {L"UpdateAPOAvailable failed!", L"UpdateAPOAvailable failed!"},
+         50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +137,8 @@ TEST_F(HeadsetDevice, ReadingTheAudioStateTakesOnlyWhatReadsSucceed) {
     };
     const Case cases[] = {
         {"voice 5 leaves the voice", L"MagicVoice_Selection", L"5", &HeadsetSystemSettings::magicType, 3},
-        {"a volume that is no number", L"VolumeScalarControl", L"nan", &HeadsetSystemSettings::micInValue, 50},
+        {"a volume that is no number", L"VolumeScalarControl", L"nan", &HeadsetSystemSettings::micInValue,
+         50},
         {"a volume above full", L"VolumeScalarControl", L"3.5", &HeadsetSystemSettings::micInValue, 100},
         {"0.285 truncates", L"VolumeScalarControl", L"0.285", &HeadsetSystemSettings::micInValue, 28},
         {"muted microphone", L"MuteControl", L"1", &HeadsetSystemSettings::micInSelect, 0},

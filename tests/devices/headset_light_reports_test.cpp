@@ -35,8 +35,9 @@ TEST(HeadsetLightReports, FrameGoesOutAsTwelveCappedRegisterReports) {
         EXPECT_EQ(report[3], 0);
         for (size_t k = 0; k < e.count; ++k) {
             const size_t position = e.first + k;
-            const uint8_t expected =
-                e.channel == 0 ? 247 : e.channel == 1 ? static_cast<uint8_t>(10 * position * 255 / 256) : 0;
+            const uint8_t expected = e.channel == 0   ? 247
+                                     : e.channel == 1 ? static_cast<uint8_t>(10 * position * 255 / 256)
+                                                      : 0;
             EXPECT_EQ(report[4 + k], expected) << "position " << position;
         }
         for (size_t k = 4 + e.count; k < kHeadsetLightReportSize; ++k) {

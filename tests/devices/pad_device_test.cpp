@@ -60,7 +60,8 @@ protected:
         const std::wstring node =
             Utf8ToWide(m_dir.Str() + "/" + word + "-if" + std::to_string(d->interfaceNumber) + ".sock");
         EXPECT_TRUE(device->OpenCommandLink(
-            FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, collection), false));
+            FormatInterfacePath(L"virtual", node, d->vendor, d->product, d->interfaceNumber, collection),
+            false));
         return device;
     }
 
@@ -72,7 +73,8 @@ protected:
     }
 
     std::vector<uint8_t> Block(const char* word) {
-        const std::vector<uint8_t> all = ParseDump(m_server->Control(std::string("dump ") + word + " settings"));
+        const std::vector<uint8_t> all =
+            ParseDump(m_server->Control(std::string("dump ") + word + " settings"));
         return {all.begin(), all.begin() + std::min(all.size(), kPadBlockSize)};
     }
 
@@ -139,8 +141,8 @@ TEST_F(LightBlockOnVirtual, ReadingBackTakesTheDevicesLightAndTellsTheWindowItsP
     pad->ReadAllFromDevice();
     ASSERT_TRUE(pad->WaitIdle(15000));
     PadBlock held = DeviceBlock();
-    held[1] = 6;   // mode 6 on the factory list
-    held[3] = 0;   // fastest
+    held[1] = 6;  // mode 6 on the factory list
+    held[3] = 0;  // fastest
     ASSERT_EQ(pad->Link().WriteSettings(held.data(), kPadBlockSize, 0), LINK_OK);
     pad->RefreshFromDevice();
     ASSERT_TRUE(pad->WaitIdle(15000));
@@ -192,10 +194,10 @@ TEST_F(LightBlockOnVirtual, HeadsetLightsGoOutAsCappedOutputReports) {
         SleepMs(5);
     }
     // Red 255 at brightness 255: 254, sent as 247; green 0; blue 128 x 255 / 256 = 127.
-    EXPECT_EQ(slot(0x22, 0xAA), (std::vector<uint8_t>{0xFF, 0x22, 0xAA, 0, 247, 247, 247, 247, 247, 247, 247, 0, 0,
-                                                      0, 0, 0, 0}));
-    EXPECT_EQ(slot(0x44, 0xAD), (std::vector<uint8_t>{0xFF, 0x44, 0xAD, 0, 247, 247, 247, 247, 247, 247, 0, 0, 0, 0,
-                                                      0, 0, 0}));
+    EXPECT_EQ(slot(0x22, 0xAA), (std::vector<uint8_t>{0xFF, 0x22, 0xAA, 0, 247, 247, 247, 247, 247, 247, 247,
+                                                      0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slot(0x44, 0xAD),
+              (std::vector<uint8_t>{0xFF, 0x44, 0xAD, 0, 247, 247, 247, 247, 247, 247, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(slot(0x22, 0xAE)[4], 0);
     EXPECT_EQ(slot(0x44, 0xAF)[9], 127);
     EXPECT_EQ(slot(0x44, 0xAF)[10], 0) << "position 13 is not sent";

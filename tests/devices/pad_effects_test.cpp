@@ -45,7 +45,8 @@ TEST(PadEffects, WaveUsesEachKindsStrides) {
             const Rgb& w = kColourWheel[c.led2];
             EXPECT_EQ(lights[2], (LightEntry{w[0], w[1], w[2], top}));
         } else {
-            EXPECT_EQ(lights[2], (LightEntry{200, 100, 50, static_cast<uint8_t>(top * kWaveCurve[c.led2] / 256)}));
+            EXPECT_EQ(lights[2],
+                      (LightEntry{200, 100, 50, static_cast<uint8_t>(top * kWaveCurve[c.led2] / 256)}));
         }
     }
     // Without the direction the curve position runs back, wrapping below 0.

@@ -40,7 +40,8 @@ TEST_F(HeadsetPadPageTest, TheHeadsetsTabsLeadToItsPanelsWhoseControlsReachThePr
 
     ASSERT_TRUE(person.Click(L"6533_voice_Op_tab"));
     EXPECT_EQ(headset->GetFunctionType(), TAB_VOICE);
-    EXPECT_EQ(dynamic_cast<CTabLayoutUI*>(headset->FindSubControl(L"device_key_function_switch"))->GetCurSel(), 1);
+    EXPECT_EQ(
+        dynamic_cast<CTabLayoutUI*>(headset->FindSubControl(L"device_key_function_switch"))->GetCurSel(), 1);
     ASSERT_TRUE(person.Click(L"6533_eq_option_3"));
     EXPECT_EQ(headset->Settings().eqType, 3);
     EXPECT_EQ(dynamic_cast<CProgressUI*>(headset->FindSubControl(L"6533_eq_hz_slider_0"))->GetValue(), 10);
@@ -59,7 +60,8 @@ TEST_F(HeadsetPadPageTest, TheHeadsetsTabsLeadToItsPanelsWhoseControlsReachThePr
     EXPECT_EQ(saved.ReadCustomEq(0)[2], 7);
 
     ASSERT_TRUE(person.Click(L"magic_Op_tab"));
-    EXPECT_EQ(dynamic_cast<CTabLayoutUI*>(headset->FindSubControl(L"device_key_function_switch"))->GetCurSel(), 2);
+    EXPECT_EQ(
+        dynamic_cast<CTabLayoutUI*>(headset->FindSubControl(L"device_key_function_switch"))->GetCurSel(), 2);
     ASSERT_TRUE(person.Click(L"magic_enable_option"));
     ASSERT_TRUE(person.Click(L"magic_option_2"));
     EXPECT_EQ(headset->Settings().magicEnable, 1);
@@ -75,7 +77,8 @@ TEST_F(HeadsetPadPageTest, ThePadsPowerPanelShowsItsChargeAndPhone) {
     ASSERT_TRUE(WaitFor([&] { return panel->FindSubControl(L"device_power_value")->GetText() == L"100%"; }));
     EXPECT_EQ(dynamic_cast<CProgressUI*>(panel->FindSubControl(L"device_Power_progress"))->GetValue(), 0);
     EXPECT_TRUE(panel->FindSubControl(L"device_phone_type")->IsVisible());
-    EXPECT_EQ(panel->FindSubControl(L"device_phone_type")->GetBkImage(), L"file='power/Phone_type_iphone.png'");
+    EXPECT_EQ(panel->FindSubControl(L"device_phone_type")->GetBkImage(),
+              L"file='power/Phone_type_iphone.png'");
     EXPECT_FALSE(TabVisible(L"6533_voice_Op_tab"));
     // The headset reports no status: its panel shows nothing.
     EXPECT_FALSE(Device(kHeadsetRow)->PowerPanel()->FindSubControl(L"device_power_Layout")->IsVisible());

@@ -31,7 +31,8 @@ protected:
     std::filesystem::path ProfileFile() {
         std::filesystem::path file;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_data.Path())) {
-            if (entry.path().extension() == ".Json" && entry.path().parent_path().filename() == GetParam().folder &&
+            if (entry.path().extension() == ".Json" &&
+                entry.path().parent_path().filename() == GetParam().folder &&
                 (file.empty() || entry.last_write_time() > std::filesystem::last_write_time(file))) {
                 file = entry.path();
             }
@@ -43,7 +44,8 @@ protected:
     std::vector<uint8_t> Implied(const PadBlock& held) {
         CBasicProfiledata profile;
         EXPECT_TRUE(profile.LoadDocument(Utf8ToWide(ProfileFile().string()))) << ProfileFile();
-        const Json::Value lights = LoadJsonFile(Utf8ToWide(PX300_SOURCE_DIR "/DefaultData/default_light.json"));
+        const Json::Value lights =
+            LoadJsonFile(Utf8ToWide(PX300_SOURCE_DIR "/DefaultData/default_light.json"));
         const std::vector<BuiltInLightMode> modes = FitBuiltInLightModes(
             ReadBuiltInLightModes(lights, kDeviceOptionTable[GetParam().optionRow].defaultsIndex),
             FirstUserMode(LightKind::Pad));
@@ -60,7 +62,9 @@ protected:
         return {all.begin(), all.begin() + std::min(all.size(), kPadBlockSize)};
     }
 
-    CtlRun Kind(const std::string& rest) { return Ctl(std::string("device ") + GetParam().ctlWord + " " + rest); }
+    CtlRun Kind(const std::string& rest) {
+        return Ctl(std::string("device ") + GetParam().ctlWord + " " + rest);
+    }
 };
 }  // namespace
 
@@ -69,8 +73,9 @@ TEST_P(LightBlockCommand, LightChangesLeaveTheImpliedBlock) {
     const std::vector<uint8_t> factory = Memory();
     std::copy(factory.begin(), factory.end(), held.begin());
 
-    const CtlRun set = Kind("set LightInfo.SelectItem=7 LightInfo.Speed=1 LightInfo.Fx=1 LightInfo.Red=0x12 "
-                            "LightInfo.Light=2 LightInfo.MultiColor=0");
+    const CtlRun set = Kind(
+        "set LightInfo.SelectItem=7 LightInfo.Speed=1 LightInfo.Fx=1 LightInfo.Red=0x12 "
+        "LightInfo.Light=2 LightInfo.MultiColor=0");
     ASSERT_EQ(set.status, 0) << set.err;
     std::vector<uint8_t> memory = Memory();
     EXPECT_EQ(memory, Implied(held));
@@ -93,7 +98,8 @@ TEST_P(LightBlockCommand, LightChangesLeaveTheImpliedBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PadAndHeadset, LightBlockCommand,
-                         ::testing::Values(Kind{"pad", "mousepad", "MousePad", 2}, Kind{"headset", "headset", "HD", 3}),
+                         ::testing::Values(Kind{"pad", "mousepad", "MousePad", 2},
+                                           Kind{"headset", "headset", "HD", 3}),
                          [](const auto& info) { return std::string(info.param.ctlWord); });
 
 class HeadsetCommand : public ::testing::Test, protected CtlSession {
@@ -115,11 +121,11 @@ TEST_F(HeadsetCommand, EqualiserCommandsStoreThePresetAndCheckTheirArguments) {
         int status;
     };
     const Case cases[] = {
-        {"device headset eq preset 0", 2},       {"device headset eq preset 14", 2},
-        {"device headset eq set 0=1", 2},        {"device headset eq set 11=1", 2},
-        {"device headset eq set 1=21", 2},       {"device headset eq set 1", 2},
+        {"device headset eq preset 0", 2},        {"device headset eq preset 14", 2},
+        {"device headset eq set 0=1", 2},         {"device headset eq set 11=1", 2},
+        {"device headset eq set 1=21", 2},        {"device headset eq set 1", 2},
         {"device headset eq set 2=-20 10=20", 0}, {"device headset mic level 101", 2},
-        {"device headset mic mute maybe", 2},    {"device headset mic monitor -1", 2},
+        {"device headset mic mute maybe", 2},     {"device headset mic monitor -1", 2},
         {"device headset eq show extra", 2},
     };
     for (const Case& c : cases) {
