@@ -73,6 +73,18 @@ void CHs6533Profiledata::WriteCustomEq(int32_t slot, const EqBands& values) {
     }
 }
 
+void CHs6533Profiledata::RemoveCustomEq(int32_t slot) {
+    Json::Value& document = Document();
+    if (!document.isObject() || !document.isMember(kCustomRows)) {
+        return;
+    }
+    Json::Value& rows = document[kCustomRows];
+    if (rows.isArray() && slot >= 0 && static_cast<Json::ArrayIndex>(slot) < rows.size()) {
+        Json::Value removed;
+        rows.removeIndex(static_cast<Json::ArrayIndex>(slot), &removed);
+    }
+}
+
 std::vector<std::wstring> CHs6533Profiledata::ReadCustomEqNames() {
     std::vector<std::wstring> names;
     const Json::Value& list = MemberOf(Document(), "CustomEQNameInfo");

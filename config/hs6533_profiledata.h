@@ -27,6 +27,9 @@ public:
     // file) reads as ten zeros and leaves the document alone; writing it does nothing.
     std::vector<int32_t> ReadCustomEq(int32_t slot);
     void WriteCustomEq(int32_t slot, const EqBands& values);
+    // Takes row `slot` out of "CustomEQHzValueInfo", so the rows after it move up one place with
+    // their entries' names; a slot the section does not hold changes nothing.
+    void RemoveCustomEq(int32_t slot);
     // "CustomEQNameInfo": one {"Name": text} per custom slot, in slot order.
     std::vector<std::wstring> ReadCustomEqNames();
     void WriteCustomEqNames(const std::vector<std::wstring>& names);  // replaces the section

@@ -7,6 +7,7 @@
 #include "devices/command_text.h"
 #include "devices/light_commands.h"
 #include "devices/effect_commands.h"
+#include "devices/headset_commands.h"
 #include "devices/keyboard_commands.h"
 #include "devices/keys/key_commands.h"
 #include "devices/macro_commands.h"
@@ -136,6 +137,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsProfileCommand(args)) {
         RunProfileCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsHeadsetCommand(args)) {
+        RunHeadsetCommand(provider, args, std::move(done));
         return;
     }
     if (IsKeyboardCustomCommand(args)) {

@@ -36,7 +36,8 @@ constexpr const char* kDeviceUsage =
     "device KIND macro list [--json] | device KIND macro show NAME | device KIND macro import FILE | "
     "device KIND macro export NAME FILE | device KIND macro delete NAME | "
     "device mouse dpi STAGE DPI | device KIND profile list|use NAME|add NAME|copy NAME NEW|rename NAME NEW|"
-    "delete NAME|import FILE|export NAME FILE|reset "
+    "delete NAME|import FILE|export NAME FILE|reset | "
+    "device headset eq show|preset N|set BAND=GAIN... | device headset mic level N|mute on|off|monitor N "
     "(KIND: mouse keyboard pad headset)";
 
 // Bad arguments: exit status 2 with the problem and the usage on standard error.

@@ -4,9 +4,14 @@
 // a plain one whose posted calls run at once.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/message_target.h"
 #include "ui/types.h"
+
+// Messages a device object sends to the main window.
+constexpr uint32_t kDeviceProfileMessage = 3328;  // wParam: the on-board profile the device reports
+constexpr uint32_t kDeviceStatusMessage = 3329;   // wParam: the device's status byte for the window
 
 class IDeviceHost {
 public:
@@ -18,4 +23,7 @@ public:
     // The palette window over the main window, modal: the chosen colour, or nullopt (none chosen, one
     // open already, or no window). UI thread only.
     virtual std::optional<UiColor> PickColour(UiColor /*current*/) { return std::nullopt; }
+    // Tells the user something in the main window's message box: a language key when textIsKey, else
+    // the text itself. Without a window nothing is shown. UI thread only.
+    virtual void ShowMessage(const std::wstring& /*text*/, bool /*textIsKey*/) {}
 };

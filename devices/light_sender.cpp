@@ -6,7 +6,12 @@
 #include "platform/tick.h"
 #include "platform/worker_thread.h"
 
-CLightFrameSender::CLightFrameSender(CCommandLink& link) : m_link(link) {}
+CLightFrameSender::CLightFrameSender(CCommandLink& link)
+    : CLightFrameSender([&link](const std::vector<uint8_t>& frame) {
+          return link.SendLightFrame(frame.data(), static_cast<uint32_t>(frame.size()));
+      }) {}
+
+CLightFrameSender::CLightFrameSender(std::function<int(const std::vector<uint8_t>&)> send) : m_send(std::move(send)) {}
 
 CLightFrameSender::~CLightFrameSender() {
     Stop();
@@ -54,7 +59,7 @@ void CLightFrameSender::Run() {
         std::vector<uint8_t> frame = std::move(*m_pending);
         m_pending.reset();
         lock.unlock();
-        const int result = m_link.SendLightFrame(frame.data(), static_cast<uint32_t>(frame.size()));
+        const int result = m_send(frame);
         lock.lock();
         if (result == LINK_OK) {
             ++m_sent;

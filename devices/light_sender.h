@@ -6,6 +6,7 @@
 // 200 ms before the next.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,7 +22,10 @@ public:
     // sees, and each frame costs a train of packets.
     static constexpr int kMinIntervalMs = 16;
 
+    // Frames go out with the link's light frame command.
     explicit CLightFrameSender(CCommandLink& link);
+    // Frames go out through send (on the sender's thread), which returns a LINK_* result.
+    explicit CLightFrameSender(std::function<int(const std::vector<uint8_t>&)> send);
     ~CLightFrameSender();  // Stop()
     CLightFrameSender(const CLightFrameSender&) = delete;
     CLightFrameSender& operator=(const CLightFrameSender&) = delete;
@@ -39,7 +43,7 @@ public:
 private:
     void Run();
 
-    CCommandLink& m_link;
+    std::function<int(const std::vector<uint8_t>&)> m_send;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<std::vector<uint8_t>> m_pending;

@@ -454,7 +454,11 @@ void CZanithUSBDevice::KeyEffectStep(int key, int /*mode*/) {
 }
 
 void CZanithUSBDevice::MarkKeys() {
-    for (int i = 0; i < 9; ++i) {
+    MarkKeySlots(9);
+}
+
+void CZanithUSBDevice::MarkKeySlots(int count) {
+    for (int i = 0; i < std::min(count, kRingSize); ++i) {
         if (m_ring[i]) {
             m_keyValues[i] = 255;
         }
@@ -462,10 +466,18 @@ void CZanithUSBDevice::MarkKeys() {
 }
 
 void CZanithUSBDevice::RotateRing(bool direction) {
-    if (direction) {
-        std::rotate(m_ring, m_ring + kRingSize - 1, m_ring + kRingSize);
+    RotateRingPart(kRingSize, direction);
+}
+
+void CZanithUSBDevice::RotateRingPart(int count, bool forward) {
+    const int n = std::clamp(count, 0, kRingSize);
+    if (n == 0) {
+        return;
+    }
+    if (forward) {
+        std::rotate(m_ring, m_ring + n - 1, m_ring + n);
     } else {
-        std::rotate(m_ring, m_ring + 1, m_ring + kRingSize);
+        std::rotate(m_ring, m_ring + 1, m_ring + n);
     }
 }
 

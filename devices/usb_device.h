@@ -332,6 +332,10 @@ protected:
     virtual const wchar_t* LightThreadExitLine() const;
     // Wakes the light thread for a change it cannot see by itself.
     void WakeLightThread() { m_lightWake.Set(); }
+    // The comet operations over part of the ring: slots 0..count-1 whose flag is set light up (level
+    // 255); the first count flags rotate by one (forward: flag k moves to k + 1, the last to 0).
+    void MarkKeySlots(int count);
+    void RotateRingPart(int count, bool forward);
     // Runs use with the per-LED entries, under the light lock (the light thread's own renderers).
     void WithLedEntries(const std::function<void(std::span<const LightZoneEntry>)>& use);
 

@@ -279,6 +279,15 @@ int CCommandLink::SendLightFrame(const uint8_t* source, uint32_t count) {
     return result;
 }
 
+int CCommandLink::WriteOutputReport(const uint8_t* report, uint32_t length) {
+    if (!IsOpen()) {
+        return LINK_NOT_READY;
+    }
+    CAutoLock light(m_lightLock);
+    CAutoLock io(m_ioLock);
+    return m_wired.WriteReport(report, length, nullptr, kWiredTimeoutMs) ? LINK_OK : LINK_WRITE_FAILED;
+}
+
 int CCommandLink::WriteMacroData(const uint8_t* source, uint32_t count) {
     return Chunked(CMD_WRITE_MACRO_DATA, count, m_chunkSize, 0, source, nullptr);
 }

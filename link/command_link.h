@@ -97,6 +97,9 @@ public:
     // count at most 56, else LINK_WRITE_FAILED and nothing is sent.
     int WriteKeyLightMask(const uint8_t* source, uint32_t count, uint32_t index);
     int SendLightFrame(const uint8_t* source, uint32_t count);
+    // One HID output report (report id first) on the wired channel, under the light lock; no reply is
+    // read. LINK_OK, LINK_NOT_READY when the link is closed, LINK_WRITE_FAILED when the write fails.
+    int WriteOutputReport(const uint8_t* report, uint32_t length);
     int WriteMacroData(const uint8_t* source, uint32_t count);
     int WriteShootData(const uint8_t* source, uint32_t count);  // 56-byte chunks in both modes
     // count at most 56, else LINK_WRITE_FAILED and nothing is sent.

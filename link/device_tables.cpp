@@ -32,7 +32,7 @@ const DeviceTables& BuiltInDeviceTables() {
     }}, {{
         {15,  11,  1, -1, L"XML\\DeviceXml\\mousedevice.xml",    L"velmor_light"},
         {170, 170, 0, -1, L"XML\\DeviceXml\\keyboarddevice.xml", L"velmor_light"},
-        {15,  0,   0, -1, L"XML\\DeviceXml\\mousepaddevice.xml", L"velmor_light"},
+        {15,  0,   1, -1, L"XML\\DeviceXml\\mousepaddevice.xml", L"velmor_light"},  // the pad reports its charge
         {13,  0,   0, -1, L"XML\\DeviceXml\\hs6533device.xml",   L"velmor_light"},
     }}, {{
         {{1, 1, 0}, L"VELMOR", L"NOVAM",   L"MS",  L"MS",  L""},

@@ -1,9 +1,12 @@
 #include "shell/main_wnd.h"
 
 #include "devices/device_factory.h"
+#include "devices/headset/magic_control_ui.h"
+#include "devices/headset/voice6533_control_ui.h"
 #include "devices/keys/key_set_control_ui.h"
 #include "devices/light_control_ui.h"
 #include "devices/macros/macro_control_ui.h"
+#include "devices/mousepad/mp_device_power_ui.h"
 #include "devices/profiles/device_profile_ui.h"
 #include "devices/usb_device.h"
 #include "platform/app_identity.h"
@@ -31,6 +34,8 @@ constexpr const wchar_t* kLightPanelLayout = L"XML\\CustomControlXML\\LightContr
 constexpr const wchar_t* kKeyEditorLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
 constexpr const wchar_t* kMacroPageLayout = L"XML\\CustomControlXML\\MacroControl.xml";
 constexpr const wchar_t* kProfilePanelLayout = L"XML\\CustomControlXML\\DeviceProfile.xml";
+constexpr const wchar_t* kVoicePanelLayout = L"XML\\CustomControlXML\\Voice6533Control.xml";
+constexpr const wchar_t* kMagicPanelLayout = L"XML\\CustomControlXML\\MagicControl.xml";
 }  // namespace
 
 CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
@@ -91,6 +96,15 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     }
     if (lower == L"deviceprofile") {
         return BuildFrom(new CDeviceProfileUI, kProfilePanelLayout);
+    }
+    if (lower == L"voicecontrol") {
+        return BuildFrom(new CVoice6533ControlUI, kVoicePanelLayout);
+    }
+    if (lower == L"magiccontrol") {
+        return BuildFrom(new CMagicControlUI, kMagicPanelLayout);
+    }
+    if (lower == L"mpdevicepower") {
+        return new CMpDevicePowerUI;
     }
     return CControlFactory::Instance().CreateControl(tag);
 }

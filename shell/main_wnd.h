@@ -78,6 +78,8 @@ public:
     // Opens the palette window modal over this window at its scale with the colour; the colour the
     // person chose with "okbtn", or nullopt (closed otherwise, or a palette window is open already).
     std::optional<UiColor> PickColour(UiColor current) override;
+    // A device's message to the user in the window's message box.
+    void ShowMessage(const std::wstring& text, bool textIsKey) override;
     // The open palette and about windows, or null.
     CColorSelectWnd* ColourWindow() const { return m_colourWnd; }
     CAboutWnd* AboutWindow() const { return m_aboutWnd; }
@@ -178,7 +180,9 @@ private:
     void OnShootCommand(TNotifyUI&) {}
     // Lighting panel notifications go to the current device; the same-mode control to every device.
     void OnLightingCommand(TNotifyUI& msg);
-    void OnEqualiserCommand(TNotifyUI&) {}
+    // The custom equaliser's list, name edit and buttons go to the current device while it is a
+    // headset.
+    void OnEqualiserCommand(TNotifyUI& msg);
     void OnSoundLightingCommand(TNotifyUI&) {}
     void OnColourChanged(TNotifyUI& msg);
     void OnSettingsButton(TNotifyUI&) { OpenSetWnd(false); }

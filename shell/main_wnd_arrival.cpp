@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/device_factory.h"
+#include "devices/mousepad/mp_device_power_ui.h"
 #include "devices/usb_device.h"
 #include "link/connected_devices.h"
 #include "platform/debug.h"
@@ -117,6 +118,10 @@ CZanithUSBDevice* CMainWnd::CreateDevice(const DeviceIdentity& identity, uint16_
     device->SetHost(this);
     ConfigureDevice(*device, row, identity);
     device->SetPowerPanel(power);
+    if (auto* panel = dynamic_cast<CMpDevicePowerUI*>(power)) {
+        panel->SetPowerKind(identity.type, layout.kindValue);
+        panel->ShowPowerLayout(layout.statusFlag != 0);  // a device without a status shows none
+    }
     device->BindLayout();
     device->SetHostLighting(m_hostLighting);
 

@@ -238,6 +238,8 @@ void CMainWnd::ShowFunctionTabs() {
             option->SetVisible(keysAndMacros);
         } else if (tabPage == TAB_SYSTEM) {
             option->SetVisible(device != nullptr && device->TypeCode() == DEVICE_KEYBOARD);  // the mouse's are on its page
+        } else if (tabPage == TAB_VOICE || tabPage == TAB_MAGIC || tabPage == TAB_VIRTUAL) {
+            option->SetVisible(device != nullptr && device->TypeCode() == DEVICE_HEADSET);
         }
         if (option->IsSelected() && option->IsVisible()) {
             page = tabPage;

@@ -124,10 +124,19 @@ bool CUiPerson::MoveSlider(std::wstring_view name, int value) {
     // Where the thumb's centre lies for the value, found along the track.
     const UiRect& track = slider->GetPos();
     QPoint to = from;
-    for (int x = track.left; x < track.right; ++x) {
-        if (slider->ValueAt({x, from.y()}) == value) {
-            to.setX(x);
-            break;
+    if (slider->IsHorizontal()) {
+        for (int x = track.left; x < track.right; ++x) {
+            if (slider->ValueAt({x, from.y()}) == value) {
+                to.setX(x);
+                break;
+            }
+        }
+    } else {
+        for (int y = track.bottom; y > track.top; --y) {
+            if (slider->ValueAt({from.x(), y}) == value) {
+                to.setY(y);
+                break;
+            }
         }
     }
     QTest::mousePress(host, Qt::LeftButton, {}, from);

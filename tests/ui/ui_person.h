@@ -25,7 +25,7 @@ public:
     bool Click(CControlUI* control);
     bool DoubleClick(std::wstring_view name);
     bool RightClick(std::wstring_view name);
-    // Drags the slider's thumb to where the value lies.
+    // Drags the slider's thumb (horizontal or vertical) to where the value lies.
     bool MoveSlider(std::wstring_view name, int value);
     // Clicks into the edit and types the text (the edit keeps the focus).
     bool TypeInto(std::wstring_view name, std::wstring_view text);
