@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "config/mouse_screen.h"
+#include "devices/headset/audio_library_loader.h"
 #include "devices/headset/hs6533_device.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/mouse/mouse_device.h"
@@ -28,7 +29,9 @@ CZanithUSBDevice* CreateDeviceControl(const std::wstring& tag) {
         return new CZanithMousePadDevice;
     }
     if (name == L"zanithhs6533device") {
-        return new CZanithHS6533Device;
+        auto* headset = new CZanithHS6533Device;
+        headset->SetAudioLibrary(ProgramAudioLibrary());
+        return headset;
     }
     return nullptr;
 }

@@ -17,7 +17,15 @@ void Resolve(void* handle, const char* name, Function& function, std::string& mi
 }  // namespace
 
 std::string CAudioLibraryLoader::DefaultPath() {
-    return WideToUtf8(ProgramFolder()) + "/SDK/libosConfLib.so";
+    const std::string folder = WideToUtf8(ProgramFolder());
+#ifdef PX300_BUILT_AUDIO_LIBRARY
+    // A program of the build tree that takes its data from the source tree (px300ctl) finds the
+    // library where the build put it: the source tree's SDK folder holds only its sources.
+    if (folder == PX300_SOURCE_TREE) {
+        return PX300_BUILT_AUDIO_LIBRARY;
+    }
+#endif
+    return folder + "/SDK/libosConfLib.so";
 }
 
 CAudioLibraryLoader::CAudioLibraryLoader(const std::string& path) {
@@ -66,4 +74,9 @@ int32_t CAudioLibraryLoader::GetDeviceById(int32_t flow, uint32_t index, OsConfE
 int32_t CAudioLibraryLoader::PropertyControl(OsConfEndpoint endpoint, const wchar_t* property, void** value,
                                              void** extra, int32_t set) {
     return Loaded() ? m_property(endpoint, property, value, extra, set) : kAudioLibraryNotLoaded;
+}
+
+IAudioLibrary* ProgramAudioLibrary() {
+    static CAudioLibraryLoader library;
+    return library.Loaded() ? &library : nullptr;
 }

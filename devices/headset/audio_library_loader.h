@@ -38,3 +38,7 @@ private:
     OsConfGetDeviceByIdFn m_byId = nullptr;
     OsConfPropertyControlFn m_property = nullptr;
 };
+
+// The program's one audio library, loaded from DefaultPath() at first use and kept for the program's
+// life; null when it cannot be loaded. Every headset object uses it.
+IAudioLibrary* ProgramAudioLibrary();

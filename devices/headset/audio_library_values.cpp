@@ -61,12 +61,13 @@ std::optional<Number> ParseNumber(const wchar_t* text, size_t capacity, std::str
 // One property call with fresh zero-filled buffers; the value buffer is handed in so the caller can put
 // a number into it or take the text out of it.
 int32_t Call(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-             std::vector<wchar_t>& value, std::initializer_list<int32_t> extra, int32_t set) {
+             std::vector<wchar_t>& value, AudioExtra extra, int32_t set) {
     std::array<int32_t, kAudioValueBufferBytes / sizeof(int32_t)> extraWords{};
-    std::copy_n(extra.begin(), std::min(extra.size(), extraWords.size()), extraWords.begin());
+    const std::span<const int32_t> words = extra.Words();
+    std::copy_n(words.begin(), std::min(words.size(), extraWords.size()), extraWords.begin());
     void* valueBuffer = value.data();
     void* extraBuffer = extraWords.data();
-    return library.PropertyControl(endpoint, property, &valueBuffer, extra.size() != 0 ? &extraBuffer : nullptr,
+    return library.PropertyControl(endpoint, property, &valueBuffer, !words.empty() ? &extraBuffer : nullptr,
                                    set);
 }
 
@@ -76,7 +77,7 @@ std::vector<wchar_t> ValueBuffer(size_t bytes) {
 
 template <typename Number>
 std::optional<Number> ReadNumber(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                                 std::initializer_list<int32_t> extra,
+                                 AudioExtra extra,
                                  std::optional<Number> (*parse)(const wchar_t*, size_t)) {
     std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
     if (Call(library, endpoint, property, value, extra, kRead) != 0) {
@@ -86,7 +87,7 @@ std::optional<Number> ReadNumber(IAudioLibrary& library, const OsConfEndpoint& e
 }
 
 bool WriteWord(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, uint32_t word,
-               std::initializer_list<int32_t> extra) {
+               AudioExtra extra) {
     std::vector<wchar_t> value = ValueBuffer(kAudioValueBufferBytes);
     auto* bytes = reinterpret_cast<unsigned char*>(value.data());
     for (int i = 0; i < 4; ++i) {
@@ -106,9 +107,9 @@ std::optional<float> ParseWideReal(const wchar_t* text, size_t capacity) {
 }
 
 std::optional<std::wstring> ReadText(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                                     size_t bufferBytes) {
+                                     size_t bufferBytes, AudioExtra extra) {
     std::vector<wchar_t> value = ValueBuffer(bufferBytes);
-    if (Call(library, endpoint, property, value, {}, kRead) != 0) {
+    if (Call(library, endpoint, property, value, extra, kRead) != 0) {
         return std::nullopt;
     }
     const std::optional<std::wstring_view> text = Terminated(value.data(), value.size());
@@ -116,21 +117,21 @@ std::optional<std::wstring> ReadText(IAudioLibrary& library, const OsConfEndpoin
 }
 
 std::optional<int32_t> ReadInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                               std::initializer_list<int32_t> extra) {
+                               AudioExtra extra) {
     return ReadNumber(library, endpoint, property, extra, ParseWideInt);
 }
 
 std::optional<float> ReadReal(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                              std::initializer_list<int32_t> extra) {
+                              AudioExtra extra) {
     return ReadNumber(library, endpoint, property, extra, ParseWideReal);
 }
 
 bool WriteInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, int32_t value,
-              std::initializer_list<int32_t> extra) {
+              AudioExtra extra) {
     return WriteWord(library, endpoint, property, uint32_t(value), extra);
 }
 
 bool WriteReal(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, float value,
-               std::initializer_list<int32_t> extra) {
+               AudioExtra extra) {
     return WriteWord(library, endpoint, property, std::bit_cast<uint32_t>(value), extra);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "devices/headset/audio_library.h"
@@ -21,18 +22,33 @@ constexpr size_t kAudioValueBufferBytes = 1024;
 constexpr size_t kAudioFeatureBufferBytes = 2048;
 constexpr int32_t kAllChannels = -1;
 
+// The extra words of a call: none, a channel, or a property's own list; from a braced list at the call
+// ({kAllChannels}) or from an array kept by the caller.
+class AudioExtra {
+public:
+    AudioExtra() = default;
+    AudioExtra(std::initializer_list<int32_t> words) : m_words(words.begin(), words.size()) {}
+    template <size_t N>
+    AudioExtra(const int32_t (&words)[N]) : m_words(words) {}
+    std::span<const int32_t> Words() const { return m_words; }
+
+private:
+    std::span<const int32_t> m_words;
+};
+
 std::optional<int32_t> ReadInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                               std::initializer_list<int32_t> extra = {});
+                               AudioExtra extra = {});
 std::optional<float> ReadReal(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property,
-                              std::initializer_list<int32_t> extra = {});
+                              AudioExtra extra = {});
 // The text up to its NUL; nullopt when the call fails or the buffer holds no NUL.
 std::optional<std::wstring> ReadText(IAudioLibrary& library, const OsConfEndpoint& endpoint,
-                                     const wchar_t* property, size_t bufferBytes = kAudioValueBufferBytes);
+                                     const wchar_t* property, size_t bufferBytes = kAudioValueBufferBytes,
+                                     AudioExtra extra = {});
 
 bool WriteInt(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, int32_t value,
-              std::initializer_list<int32_t> extra = {});
+              AudioExtra extra = {});
 bool WriteReal(IAudioLibrary& library, const OsConfEndpoint& endpoint, const wchar_t* property, float value,
-               std::initializer_list<int32_t> extra = {});
+               AudioExtra extra = {});
 
 // The parses the reads use, on a buffer of capacity wide characters. Both skip leading white space,
 // take an optional sign and read as far as the number goes, so trailing text is ignored. Nullopt when

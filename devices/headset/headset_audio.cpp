@@ -17,7 +17,7 @@ enum class Side { Render, Capture };
 struct StartupProperty {
     Side side;
     const wchar_t* name;
-    CAudioProperties::Extra extra;
+    AudioExtra extra;
 };
 
 std::wstring EqSliderName(size_t band) {
@@ -88,7 +88,7 @@ void CHeadsetAudio::QueryEndpointFeatures(AudioEndpoint& endpoint) {
         return;
     }
     const std::optional<std::wstring> text = m_properties.ReadText(endpoint.record, L"GetSupportFeature", {},
-                                                                   CAudioProperties::kFeatureBufferBytes);
+                                                                   kAudioFeatureBufferBytes);
     if (!text) {
         return;
     }

@@ -133,3 +133,24 @@ TEST_F(HeadsetCommand, EqualiserCommandsStoreThePresetAndCheckTheirArguments) {
         EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
     }
 }
+
+// The microphone commands reach the audio library (its simulated headset) and the profile keeps what
+// the library took; a new session reads the library's state back.
+TEST_F(HeadsetCommand, MicrophoneCommandsGoThroughTheAudioLibrary) {
+    struct Case {
+        const char* args;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"device headset mic level 40", "SystemSetStages.MicInValue = 40"},
+        {"device headset mic mute on", "SystemSetStages.MicInSelect = 0"},
+        {"device headset mic mute off", "SystemSetStages.MicInSelect = 1"},
+        {"device headset mic monitor 30", "SystemSetStages.MicMoniterValue = 30"},
+    };
+    for (const Case& c : cases) {
+        const CtlRun run = Ctl(c.args);
+        ASSERT_EQ(run.status, 0) << c.args << ": " << run.err;
+        const CtlRun show = Ctl("device headset show");
+        EXPECT_NE(show.out.find(c.shown), std::string::npos) << c.args << "\n" << show.out;
+    }
+}
