@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/capture/px300_bands.h"
 #include "tests/capture/tone.h"
 #include "tools/capture/colour_choice.h"
 #include "tools/capture/frame_maker.h"
@@ -113,30 +114,10 @@ TEST(Spectrum, FilesBelow32kHzLeaveTheBandsAboveTheirLimitQuiet) {
     EXPECT_LT(BandLevel(frame, 24), 300);
 }
 
-// px300 makes each band from frame-to-frame differences: band = (band + |differences of four values|) / 4.
-struct Px300Bands {
-    SpectrumFrame previous{};
-    std::array<uint32_t, kSpectrumBands> bands{};
-    void Take(const SpectrumFrame& frame) {
-        for (int j = 0; j < kSpectrumBands; ++j) {
-            uint32_t sum = bands[j];
-            for (int k = 0; k < 4; ++k) {
-                sum += static_cast<uint32_t>(std::abs(frame[5 * j + k] - previous[5 * j + k]));
-            }
-            bands[j] = sum / 4;
-        }
-        previous = frame;
-    }
-};
-
 TEST(FrameMaker, ASteadyToneKeepsItsBandLitInPx300) {
     CColourChoice colour;
-    Px300Bands px300;
     std::vector<SpectrumFrame> frames;
-    CFrameMaker maker(kRate, 30, colour, [&](const SpectrumFrame& frame, const auto&) {
-        frames.push_back(frame);
-        px300.Take(frame);
-    });
+    CFrameMaker maker(kRate, 30, colour, [&](const SpectrumFrame& frame, const auto&) { frames.push_back(frame); });
     EXPECT_EQ(maker.Hop(), 1600u);
     maker.Feed(Tone(1000, 1.0, kRate));
     ASSERT_EQ(frames.size(), 30u);
@@ -144,9 +125,10 @@ TEST(FrameMaker, ASteadyToneKeepsItsBandLitInPx300) {
         EXPECT_LE(static_cast<int64_t>(frames[i][66]) * frames[i - 1][66], 0) << "frame " << i;
     }
     // A tone 6 dB below full scale fills half the keyboard's bar (2000 fills it) in its band alone.
-    EXPECT_GT(px300.bands[13], 1000u);
-    EXPECT_LT(px300.bands[5], 200u);
-    EXPECT_LT(px300.bands[20], 200u);
+    const Px300BandValues bands = Px300Bands(frames, 0, frames.size());
+    EXPECT_GT(bands[13], 1000u);
+    EXPECT_LT(bands[5], 200u);
+    EXPECT_LT(bands[20], 200u);
 }
 
 TEST(FrameMaker, ColourWordsFollowTheStyleAndTheLoudness) {
