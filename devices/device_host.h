@@ -18,4 +18,6 @@ public:
     // The palette window over the main window, modal: the chosen colour, or nullopt (none chosen, one
     // open already, or no window). UI thread only.
     virtual std::optional<UiColor> PickColour(UiColor /*current*/) { return std::nullopt; }
+    // A device's light mode changed (any thread; the host hands it to its own thread).
+    virtual void OnLightModeChanged() {}
 };
