@@ -12,6 +12,7 @@
 #include "platform/capture_protocol.h"
 #include "platform/debug.h"
 #include "platform/local_endpoint.h"
+#include "tests/capture/spectrum_stand_in.h"
 #include "tests/capture/tone.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tools/capture/wav_file.h"
@@ -20,45 +21,6 @@
 
 namespace {
 constexpr int kRate = 48000;
-
-// Stands in for the main window's spectrum handling until it is built: the 25 bands from the frame-to-
-// frame differences of values 5j to 5j + 3, handed to the first keyboard every third frame.
-class SpectrumStandIn : public CMainWnd {
-public:
-    using CMainWnd::CMainWnd;
-    LRESULT HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) override {
-        if (msg == kWmCopyData) {
-            if (const auto* data = reinterpret_cast<const CopyDataUI*>(lParam); data != nullptr && data->dwData == 1) {
-                OnFrame(data->data);
-            }
-        }
-        return CMainWnd::HandleMessage(msg, wParam, lParam, handled);
-    }
-
-private:
-    void OnFrame(const std::vector<uint8_t>& payload) {
-        std::array<int32_t, 500> frame{};
-        std::memcpy(frame.data(), payload.data(), std::min(payload.size(), sizeof frame));
-        for (int j = 0; j < 25; ++j) {
-            uint32_t sum = m_bands[j];
-            for (int k = 0; k < 4; ++k) {
-                sum += static_cast<uint32_t>(std::abs(frame[5 * j + k] - m_previous[5 * j + k]));
-            }
-            m_bands[j] = sum / 4;
-        }
-        m_previous = frame;
-        if (++m_count == 3) {
-            m_count = 0;
-            std::array<uint8_t, 2000> out{};
-            std::memcpy(out.data(), m_bands.data(), sizeof m_bands);
-            DeviceList(LIST_KEYBOARDS).front()->AudioSpectrum(out.data(), static_cast<int>(out.size()));
-        }
-    }
-
-    std::array<int32_t, 500> m_previous{};
-    std::array<uint32_t, 25> m_bands{};
-    int m_count = 0;
-};
 
 class CaptureLink : public MainWindowOnVirtual {
 protected:

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/capture/capture_session.h"
+#include "tests/capture/pulse_server.h"
 #include "tests/capture/tone.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(CaptureSession, AFileGivesThirtyFramesASecondWithTheToneInItsBand) {
     StartEndpoint();
     const std::string tone = WriteWav("tone.wav", kRate, Tone(1000, 2.0, kRate));
     std::string error;
-    ASSERT_EQ(RunCapture("--input " + tone + " --fast", error), 0) << error;
+    ASSERT_EQ(RunCapture("--input " + tone + " --fast --rate 30", error), 0) << error;
     const std::vector<SpectrumFrame> frames = Frames();
     EXPECT_EQ(frames.size(), 60u);
     EXPECT_EQ(ColourFrames(), 60u);
@@ -67,36 +68,6 @@ TEST_F(CaptureSession, Px300EndsItWithItsEndMessageOrByGoingAway) {
         m_endpoint.Stop();
     }
 }
-
-// A PulseAudio server of the test's own, in user mode with a null sink as the default output.
-class PulseServer {
-public:
-    explicit PulseServer(const std::string& folder) : m_folder(folder) {
-        setenv("PULSE_RUNTIME_PATH", (folder + "/pulse").c_str(), 1);
-        setenv("PULSE_STATE_PATH", (folder + "/pulse-state").c_str(), 1);
-        setenv("HOME", folder.c_str(), 1);  // its cookie and configuration stay in the test's folder
-        unsetenv("PULSE_SERVER");
-        m_pid = StartChildProcess({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                                   "--log-target=file:" + folder + "/pulse.log", "-L",
-                                   "module-null-sink sink_name=px300_test", "-L", "module-native-protocol-unix"});
-        for (int waited = 0; m_pid > 0 && waited < 10000 && !Ready(); waited += 50) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~PulseServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Ready() const {
-        return m_pid > 0 && std::system("pactl info >/dev/null 2>&1") == 0;
-    }
-
-private:
-    std::string m_folder;
-    pid_t m_pid = -1;
-};
 
 TEST_F(CaptureSession, ItHearsWhatPlaysOnARealSoundServer) {
     PulseServer server(m_dir.Str());
@@ -128,6 +99,6 @@ TEST_F(CaptureSession, ItHearsWhatPlaysOnARealSoundServer) {
         heard = heard || (LoudestOf(bands) == 18 && bands[18] > 1000 && bands[10] < 200);
     }
     EXPECT_TRUE(heard);
-    EXPECT_GE(afterTone - beforeTone, 40u) << "about 30 frames a second while 1.5 s played";
+    EXPECT_GE(afterTone - beforeTone, 120u) << "about 90 frames a second while 1.5 s played";
 }
 }  // namespace

@@ -1,7 +1,10 @@
 // px300-capture: the sound capture program of px300's sound-driven keyboard lighting. It records what
-// the computer plays (or a WAV file) and sends px300 about 30 spectrum frames a second with their
-// colour words, over px300's local endpoint (platform/capture_protocol.h). px300 starts it when a
-// keyboard enters light mode 29 or 30 and ends it when none is in them.
+// the computer plays (or a WAV file) and sends px300 spectrum frames with their colour words, over
+// px300's local endpoint (platform/capture_protocol.h). px300 starts it when a keyboard enters light
+// mode 29 or 30 and ends it when none is in them.
+//
+// 90 frames a second by default: px300 hands every third frame's bands to the keyboard, so the keyboard
+// gets about 30 a second, and a sound reaches its lights about 30 ms sooner than at 30 frames a second.
 //
 //   px300-capture [--input FILE.wav [--fast]] [--rate FRAMES_PER_SECOND]
 //
@@ -35,7 +38,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kDefaultRate = 30;
+constexpr int kDefaultRate = 90;
 constexpr const char* kUsage = "usage: px300-capture [--input FILE.wav [--fast]] [--rate FRAMES_PER_SECOND (10-120)]\n";
 
 struct Options {
