@@ -107,21 +107,21 @@ void CPulseSource::Stop() {
 }
 
 void CPulseSource::OnContextState(pa_context* context, void* self) {
-    auto* source = static_cast<CPulseSource*>(self);
-    if (source->m_running && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
-        source->m_running = false;
-        source->End("the sound server went away");
-    }
-    pa_threaded_mainloop_signal(source->m_loop, 0);
+    static_cast<CPulseSource*>(self)->OnStateChange(PA_CONTEXT_IS_GOOD(pa_context_get_state(context)),
+                                                    "the sound server went away");
 }
 
 void CPulseSource::OnStreamState(pa_stream* stream, void* self) {
-    auto* source = static_cast<CPulseSource*>(self);
-    if (source->m_running && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        source->m_running = false;
-        source->End("the sound server ended the recording");
+    static_cast<CPulseSource*>(self)->OnStateChange(PA_STREAM_IS_GOOD(pa_stream_get_state(stream)),
+                                                    "the sound server ended the recording");
+}
+
+void CPulseSource::OnStateChange(bool good, const char* failure) {
+    if (m_running && !good) {
+        m_running = false;
+        End(failure);
     }
-    pa_threaded_mainloop_signal(source->m_loop, 0);
+    pa_threaded_mainloop_signal(m_loop, 0);  // Start may wait for the change
 }
 
 void CPulseSource::OnRead(pa_stream* stream, size_t, void* self) {

@@ -24,6 +24,8 @@ private:
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnRead(pa_stream* stream, size_t bytes, void* self);
+    // A failure once recording runs ends the source.
+    void OnStateChange(bool good, const char* failure);
     // Waits (mainloop locked) until the context or the stream is ready; false when it failed.
     bool WaitReady(bool stream);
 
