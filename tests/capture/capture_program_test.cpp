@@ -21,7 +21,7 @@ TEST_F(CaptureSession, WithoutPx300OrWithBadInputItSaysWhyAndFails) {
     StartEndpoint();
     EXPECT_EQ(RunCapture("--input " + m_dir.Str() + "/missing.wav", error), 1);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-    for (const char* bad : {"--fast", "--rate 5", "--rate x", "--input", "--loud"}) {
+    for (const char* bad : {"--fast", "--rate 14", "--rate x", "--input", "--loud"}) {
         EXPECT_EQ(RunCapture(bad, error), 2) << bad;
         EXPECT_NE(error.find("usage"), std::string::npos) << bad;
     }

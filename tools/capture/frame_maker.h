@@ -19,6 +19,7 @@ public:
     using Words = std::array<uint32_t, 6>;
     using Sink = std::function<void(const SpectrumFrame&, const Words&)>;
 
+    // A hop longer than the spectrum's window is cut to the window (at 48 kHz, below 12 frames a second).
     CFrameMaker(int sampleRate, int framesPerSecond, const CColourChoice& colour, Sink sink);
     void Feed(std::span<const float> samples);
     size_t Hop() const { return m_hop; }

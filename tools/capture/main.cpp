@@ -39,7 +39,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kDefaultRate = 90;
-constexpr const char* kUsage = "usage: px300-capture [--input FILE.wav [--fast]] [--rate FRAMES_PER_SECOND (10-120)]\n";
+constexpr const char* kUsage = "usage: px300-capture [--input FILE.wav [--fast]] [--rate FRAMES_PER_SECOND (15-120)]\n";
 
 struct Options {
     std::string input;
@@ -57,7 +57,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--rate" && i + 1 < argc) {
             char* end = nullptr;
             const long rate = std::strtol(argv[++i], &end, 10);
-            if (end == nullptr || *end != '\0' || rate < 10 || rate > 120) {
+            if (end == nullptr || *end != '\0' || rate < 15 || rate > 120) {
                 return false;
             }
             options.rate = static_cast<int>(rate);
