@@ -11,7 +11,7 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr size_t kMaxFileBytes = size_t{1} << 30;
+constexpr size_t kMaxFileBytes = size_t{256} << 20;  // about 23 minutes of CD-quality stereo
 
 uint32_t Le(const uint8_t* p, int bytes) {
     uint32_t v = 0;

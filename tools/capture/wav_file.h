@@ -1,6 +1,7 @@
 #pragma once
 // Reading a WAV file for px300-capture --input: PCM of 8, 16, 24 or 32 bits or 32-bit float, any
-// number of channels (mixed down to mono). The file is untrusted: anything else gives an error text.
+// number of channels (mixed down to mono), at most 256 MB. The file is untrusted: anything else gives
+// an error text.
 #include <string>
 #include <vector>
 
