@@ -26,4 +26,6 @@ public:
     // Tells the user something in the main window's message box: a language key when textIsKey, else
     // the text itself. Without a window nothing is shown. UI thread only.
     virtual void ShowMessage(const std::wstring& /*text*/, bool /*textIsKey*/) {}
+    // A device's light mode changed (any thread; the host hands it to its own thread).
+    virtual void OnLightModeChanged() {}
 };

@@ -320,11 +320,17 @@ LightInfoRecord LightRecordOf(const uint32_t words[4]) {
 
 void CZanithUSBDevice::SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2) {
     const uint32_t words[4] = {effect, colour, extra1, extra2};
+    bool modeChanged = false;
     {
         CAutoLock lock(m_paramLock);
-        m_params = LightRecordOf(words);
+        const LightInfoRecord light = LightRecordOf(words);
+        modeChanged = light.mode != m_params.mode;
+        m_params = light;
     }
     WakeLightThread();
+    if (modeChanged && m_host != nullptr) {
+        m_host->OnLightModeChanged();
+    }
 }
 
 void CZanithUSBDevice::GetLightSettings(uint32_t out[4]) const {

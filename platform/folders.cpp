@@ -15,16 +15,6 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ExecutableFolder() {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string path(exe, size_t(n));
-    return path.substr(0, path.rfind('/'));
-}
-
 std::wstring XdgFolder(const char* variable, const char* fallbackBelowHome) {
     std::string base;
     if (const char* v = std::getenv(variable); v != nullptr && v[0] == '/') {
@@ -36,6 +26,16 @@ std::wstring XdgFolder(const char* variable, const char* fallbackBelowHome) {
     return Utf8ToWide(base) + L"/" + kAppIdentity;
 }
 }  // namespace
+
+std::string ExecutableFolder() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string path(exe, size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
 
 std::wstring ProgramFolder() {
     if (const char* dir = std::getenv("PX300_PROGRAM_DIR"); dir != nullptr && dir[0] != '\0') {

@@ -7,6 +7,8 @@
 // else the source tree the program was built from. PX300_PROGRAM_DIR overrides all three.
 // Ends without a separator.
 std::wstring ProgramFolder();
+// The folder of the running executable (where px300 finds the programs installed beside it).
+std::string ExecutableFolder();
 
 // $XDG_CONFIG_HOME (default ~/.config) + "/" + identity: the settings-store folder.
 std::wstring ConfigFolder();

@@ -367,10 +367,14 @@ void CLocalEndpoint::Run(const ThreadParam& param) {
         }
         for (size_t i = 2; i < fds.size(); ++i) {
             if (fds[i].revents != 0 && !Receive(fds[i].fd)) {
+                const uint64_t connection = m_connections[fds[i].fd];
                 close(fds[i].fd);
                 std::erase(m_clients, fds[i].fd);
                 std::erase(m_listeners, fds[i].fd);
                 m_connections.erase(fds[i].fd);
+                if (m_ended) {
+                    m_ended(connection);
+                }
             }
         }
     }

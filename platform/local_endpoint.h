@@ -77,6 +77,9 @@ public:
     // other users and malformed frames are dropped with a debug line. False when a live endpoint
     // holds the path, the path is too long, or the socket cannot be made.
     bool Start(const std::string& path, Handler handler);
+    // Runs on the endpoint's worker thread, once for each connection that ends (its number, as in a
+    // received frame's `connection`); it must not block. Set before Start.
+    void SetEndedHandler(std::function<void(uint64_t connection)> ended) { m_ended = std::move(ended); }
     // Ends the worker within a bounded wait and removes the socket file.
     void Stop();
     bool Running() const { return m_thread.Running(); }
@@ -111,6 +114,7 @@ private:
 
     std::string m_path;
     Handler m_handler;
+    std::function<void(uint64_t)> m_ended;
     int m_listen = -1;
     int m_wake = -1;  // eventfd: a broadcast is queued or the thread is to stop
     std::mutex m_queueMutex;

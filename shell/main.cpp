@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
             bridge.SetRequestHandler(kDeviceRequestName, [&window](const LocalFrame& request, auto reply) {
                 RunWindowDeviceRequest(window, request, std::move(reply));
             });
+            window.AttachCaptureProgram(bridge);
             bridge.Start(instance.EndpointPath());
             window.CenterWindow();
             window.ShowWindow(true);

@@ -293,6 +293,7 @@ void CMainWnd::StopWorkers() {
         return;
     }
     m_workersStopped = true;
+    EndCaptureProgram(true);
     for (auto& event : m_stopEvents) {
         event->Set();
     }

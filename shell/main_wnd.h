@@ -20,6 +20,7 @@
 #include "link/slot_list.h"
 #include "platform/event.h"
 #include "shell/app_messages.h"
+#include "shell/capture_program.h"
 #include "shell/device_option_ui.h"
 #include "shell/language.h"
 #include "shell/skin_observer.h"
@@ -34,6 +35,7 @@
 class CAboutWnd;
 class CMacroControlUI;
 class CColorSelectWnd;
+class CLocalMessageBridge;
 class CSetWnd;
 class CZanithUSBDevice;
 
@@ -72,6 +74,12 @@ public:
     LRESULT SendToMain(uint32_t msg, WPARAM wParam, LPARAM lParam) override {
         return SendMessage(msg, wParam, lParam);
     }
+    // A keyboard may have entered or left a sound-driven mode: the capture program follows.
+    void OnLightModeChanged() override;
+
+    // The capture program's hello on the bridge makes it the capture window, the end of its
+    // connection forgets it. Before the bridge starts.
+    void AttachCaptureProgram(CLocalMessageBridge& bridge);
 
     // The skin frame's choice: the background of "root" becomes the colour or the image.
     int Receive(SkinChangedParam param) override;
@@ -248,8 +256,14 @@ private:
     void SwitchLink(CZanithUSBDevice* device, const ConnectionSlot& to);
     CDeviceOptionUI* ItemOf(CZanithUSBDevice* device) const;
 
+    // px300-capture runs while a keyboard is in light mode 29 or 30.
+    void UpdateCaptureProgram();
+    // Sends the capture program the end messages 2, 4, 5 and ends its run (wait: until it is over).
+    void EndCaptureProgram(bool wait);
+
     // The sound capture program; null while the program has no link to it.
     std::unique_ptr<ICaptureWindow> m_captureWindow;
+    CCaptureProgram m_captureProgram;  // after the window it ends through
     CLanguageSettings& m_language;
     const AppMessages& m_messages;
     CSlotList m_slots;

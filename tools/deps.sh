@@ -3,7 +3,8 @@
 set -e
 PACKAGES="cmake ninja-build g++ clang pkg-config qt6-base-dev qt6-svg-dev libjsoncpp-dev libudev-dev
  libcurl4-openssl-dev libssl-dev openssl libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick libasound2-dev
- fonts-noto-core fonts-noto-cjk"
+ fonts-noto-core fonts-noto-cjk
+ libfftw3-dev libpulse-dev pulseaudio pulseaudio-utils"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

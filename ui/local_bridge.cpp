@@ -12,6 +12,12 @@ void CLocalMessageBridge::SetRequestHandler(std::wstring name, RequestHandler ha
     m_requests[std::move(name)] = std::move(handler);
 }
 
+void CLocalMessageBridge::SetEndedHandler(std::function<void(uint64_t connection)> handler) {
+    m_endpoint.SetEndedHandler([this, handler = std::move(handler)](uint64_t connection) {
+        m_window.PostCall([handler, connection] { handler(connection); });
+    });
+}
+
 void CLocalMessageBridge::OnFrame(const LocalFrame& frame) {
     if (auto request = m_requests.find(frame.name); request != m_requests.end()) {
         CLocalEndpoint* endpoint = &m_endpoint;

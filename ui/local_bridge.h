@@ -25,6 +25,9 @@ public:
     using Reply = std::function<void(const LocalFrame&)>;
     using RequestHandler = std::function<void(const LocalFrame& request, Reply reply)>;
     void SetRequestHandler(std::wstring name, RequestHandler handler);
+    // A connection that sent requests ended: handler gets its number (a request's `connection`) on the
+    // UI thread. Set before Start.
+    void SetEndedHandler(std::function<void(uint64_t connection)> handler);
     void Stop() { m_endpoint.Stop(); }
 
 private:

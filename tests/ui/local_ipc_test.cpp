@@ -298,4 +298,26 @@ TEST_F(CBridgeTest, PlainNumbersPassOnlyThroughTheFilterAndCopyDataKeepsItsBytes
     QTest::qWait(20);
     EXPECT_EQ(received, (std::vector<std::wstring>{L"3093 2 3", L"copy 2 1024"}));
 }
+TEST_F(CBridgeTest, ARequestConnectionIsAnsweredOnItAndItsEndIsReported) {
+    const std::string path = folder.path + "/bridge.socket";
+    CLocalMessageBridge bridge(window);
+    std::vector<uint64_t> requests, ended;
+    bridge.SetRequestHandler(L"hello", [&](const LocalFrame& request, CLocalMessageBridge::Reply reply) {
+        requests.push_back(request.connection);
+        reply(LocalFrame{L"answer", 0, 5, 0, {}});
+    });
+    bridge.SetEndedHandler([&](uint64_t connection) { ended.push_back(connection); });
+    ASSERT_TRUE(bridge.Start(path));
+    const int fd = ConnectLocalEndpointWith(path, LocalFrame{L"hello", 0, 0, 0, {}});
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 1; }, 2000));
+    std::vector<uint8_t> buffer;
+    LocalFrame answer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReceiveLocalFrame(fd, buffer, answer) == LocalReceive::Frame; }, 2000));
+    EXPECT_EQ(answer.name, L"answer");
+    EXPECT_TRUE(ended.empty());
+    close(fd);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.empty(); }, 2000));
+    EXPECT_EQ(ended, requests);
+}
 }  // namespace
