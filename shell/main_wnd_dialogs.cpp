@@ -1,5 +1,6 @@
 // The main window's dialogs: the skin frame and its background change, the palette, about and settings
 // windows it keeps one of each open.
+#include "audio/music_wnd.h"
 #include "config/registry_store.h"
 #include "devices/usb_device.h"
 #include "link/command_link.h"
@@ -108,13 +109,12 @@ void CMainWnd::OpenSetWnd(bool centred) {
 }
 
 void CMainWnd::CloseChildWindows() {
-    // The sound-lighting window comes with its feature.
     ForwardToDialogs(kWmClose, 0, 0);
 }
 
 void CMainWnd::ForwardToDialogs(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     for (CWindowUI* dialog : {static_cast<CWindowUI*>(m_colourWnd), static_cast<CWindowUI*>(m_aboutWnd),
-                              static_cast<CWindowUI*>(m_setWnd)}) {
+                              static_cast<CWindowUI*>(m_setWnd), static_cast<CWindowUI*>(m_musicWnd)}) {
         if (dialog != nullptr) {
             dialog->PostMessage(msg, wParam, lParam);
         }
