@@ -6,6 +6,7 @@
 #include "link/command_link.h"
 #include "shell/about_wnd.h"
 #include "shell/color_select_wnd.h"
+#include "shell/dialog_handle.h"
 #include "shell/main_wnd.h"
 #include "shell/skin_frame.h"
 #include "ui/control.h"
@@ -13,21 +14,6 @@
 #include "update/set_wnd.h"
 #include "update/update_products.h"
 #include "update/update_service.h"
-
-namespace {
-// Keeps the main window's handle of a dialog while its modal run lasts.
-template <class T>
-class CDialogHandle {
-public:
-    CDialogHandle(T*& handle, T& dialog) : m_handle(handle) { m_handle = &dialog; }
-    ~CDialogHandle() { m_handle = nullptr; }
-    CDialogHandle(const CDialogHandle&) = delete;
-    CDialogHandle& operator=(const CDialogHandle&) = delete;
-
-private:
-    T*& m_handle;
-};
-}  // namespace
 
 int CMainWnd::Receive(SkinChangedParam param) {
     if (CControlUI* root = FindControl(L"root")) {

@@ -10,6 +10,7 @@
 #include "devices/light_control_ui.h"
 #include "devices/usb_device.h"
 #include "platform/debug.h"
+#include "shell/dialog_handle.h"
 #include "shell/main_wnd.h"
 #include "ui/notifications.h"
 #include "ui/progress.h"
@@ -47,18 +48,6 @@ constexpr ColourTestSlider kColourTestSliders[] = {{L"R_light_slider", L"R_light
 
 constexpr const wchar_t* kAudioEditNames[] = {L"deng_audioedit_R", L"deng_audioedit_G", L"deng_audioedit_B"};
 
-// Keeps the main window's handle of the dialog while its modal run lasts.
-class CMusicHandle {
-public:
-    CMusicHandle(CMusicWnd*& handle, CMusicWnd& dialog) : m_handle(handle) { m_handle = &dialog; }
-    ~CMusicHandle() { m_handle = nullptr; }
-    CMusicHandle(const CMusicHandle&) = delete;
-    CMusicHandle& operator=(const CMusicHandle&) = delete;
-
-private:
-    CMusicWnd*& m_handle;
-};
-
 // The device's record as its panel shows it (readColour: with the swatch's colour).
 AudioLightRecord PanelAudioLight(CZanithUSBDevice& device, bool readColour) {
     uint32_t words[3];
@@ -90,7 +79,7 @@ void CMainWnd::OpenStyleDialog() {
     if (!dialog.Prepare(this)) {
         return;
     }
-    CMusicHandle handle(m_musicWnd, dialog);
+    CDialogHandle handle(m_musicWnd, dialog);
     dialog.SetWindowScale(m_scale);
     dialog.SetStyles(m_audioStyles);
     dialog.CenterWindow();
