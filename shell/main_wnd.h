@@ -90,8 +90,9 @@ public:
     // The sound style set and the sound data the capture program sent.
     const AudioStyleSet& AudioStyles() const { return m_audioStyles; }
     const CSoundInput& SoundInput() const { return m_soundInput; }
-    // The link to the capture program (null while it has none); the capture feature sets it.
-    void SetCaptureWindow(std::unique_ptr<ICaptureWindow> window) { m_captureWindow = std::move(window); }
+    // The link to the capture program (null while it has none); the capture feature sets it. A program
+    // that connects learns the current style's colour at once.
+    void SetCaptureWindow(std::unique_ptr<ICaptureWindow> window);
     // "music_setting_btn": the sound style dialog, modal over this window (nothing when one is open).
     // After OK its style set becomes the current one, goes to the capture program and is stored in
     // the user's "AudioFile.json".

@@ -93,6 +93,11 @@ void CMainWnd::OpenStyleDialog() {
     }
 }
 
+void CMainWnd::SetCaptureWindow(std::unique_ptr<ICaptureWindow> window) {
+    m_captureWindow = std::move(window);
+    SendStyleColour();
+}
+
 void CMainWnd::SendStyleColour() {
     if (m_captureWindow == nullptr || !m_captureWindow->Known()) {
         return;

@@ -254,6 +254,12 @@ TEST_F(SoundLightingTest, TheCaptureProgramHearsTheColourTestAndTheExit) {
     EXPECT_EQ(m_window->FindControl(L"G_light_label")->GetText(),
               L"G " + std::to_wstring(m_window->FindControl<CSliderUI>(L"G_light_slider")->GetValue()));
     ConnectCapture();
+    // A program that connects learns the current style's colour.
+    ASSERT_EQ(m_sent->size(), 1u);
+    EXPECT_EQ(m_sent->front().lParam, static_cast<LPARAM>(kStyleColourDataId));
+    const AudioStyleColour style = m_window->AudioStyles().CurrentColour();
+    EXPECT_EQ(m_sent->front().payload[0], style.red);
+    EXPECT_EQ(m_sent->front().payload[4], style.green == 0 ? 1 : style.green);
     ASSERT_TRUE(person.MoveSlider(L"B_light_slider", 200));
     ASSERT_FALSE(m_sent->empty());
     const LocalFrame& last = m_sent->back();
