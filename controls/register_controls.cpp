@@ -1,5 +1,6 @@
 #include "controls/register_controls.h"
 
+#include "controls/audio_record.h"
 #include "controls/chart_view.h"
 #include "controls/circle_progress.h"
 #include "controls/combo_edit_element.h"
@@ -33,4 +34,5 @@ void RegisterCustomControls(CControlFactory& factory) {
     Register<CHandImgButtonUI>(factory, L"CHandImgButtonUI", L"HandImgButton");
     Register<CHandImgSelectButtonUI>(factory, L"CHandImgSelectButtonUI", L"HandImgSelectButton");
     Register<CRedioMacroButtonUI>(factory, L"CRedioMacroButtonUI", L"RedioMacroButton");
+    Register<CAudioRecordUI>(factory, L"CAudioRecordUI", L"AudioRecord");
 }

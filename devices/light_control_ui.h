@@ -71,6 +71,27 @@ public:
     // Applies the layout rules of a mode to the controls.
     void ApplyLayoutRules(int mode);
 
+    // --- the audio section (the keyboard's sound display: pattern, background and foreground) ---
+    // Without one of the controls an operation needs, it writes a debug line naming the operation and
+    // does nothing (getters give the kept record, 0 or an empty text).
+    // Keeps the record and shows it: the pattern in "light_combo_audiomodeSelect"; the colour being
+    // edited (the foreground when colorType is set, else the background) in the edits
+    // "deng_audioedit_R/G/B", the palette "deng_audioColor_Pallet" and the swatch
+    // "deng_audiocolordp_btn"; which colour in "audio_FgColor_check" / "audio_BkColor_check"; the
+    // wheel-colour check "deng_7audiocolor_check" enabled (and set) only for the foreground. Both
+    // colour layouts are enabled except in pattern 3 (rings in wheel colours).
+    void SetAudioLightInfo(const AudioLightRecord& record);
+    // The kept record with the pattern, the wheel-colour flag and which colour is edited as the panel
+    // shows them (colour 0 is background: "audio_BkColor_check" selected, and "audio_FgColor_check"
+    // not, or it was the foreground before); with readColour the swatch's colour becomes that colour.
+    AudioLightRecord GetAudioLightInfo(bool readColour);
+    // Background colour of "audiocolor_option_" + n (0 when there is none).
+    UiColor GetLightAudioColor(int n);
+    // The audio palette's colour (kNoPaletteColour without a palette).
+    UiColor GetAudioPaletteColor();
+    // The text of "deng_audioedit_R" (0), "_G" (1) or "_B" (2); empty for another index.
+    std::wstring GetAudioEditText(int component);
+
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
 private:
@@ -94,8 +115,11 @@ private:
     void SetSlider(std::wstring_view name, int value);
     int SliderValue(std::wstring_view name);
 
+    void ShowAudioColour(uint8_t red, uint8_t green, uint8_t blue);
+
     int m_kind = 0;
     bool m_sameModeAvailable = false;
+    AudioLightRecord m_audio{};
     std::map<std::wstring, CControlUI*, std::less<>> m_controls;
 };
 

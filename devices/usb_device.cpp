@@ -9,6 +9,7 @@
 #include "devices/profiles/device_profile_ui.h"
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
+#include "devices/light_control_ui.h"
 #include "platform/debug.h"
 #include "platform/folders.h"
 #include "platform/tick.h"
@@ -344,12 +345,38 @@ LightInfoRecord CZanithUSBDevice::CurrentLightParams() const {
 
 void CZanithUSBDevice::SetAudioLight(const uint32_t record[3]) {
     std::copy(record, record + 3, m_audioLight);
+    if (CLightControlUI* panel = LightPanel()) {
+        panel->SetAudioLightInfo(AudioRecordOf(record));
+    }
 }
 
-void CZanithUSBDevice::GetAudioLight(int /*which*/, uint32_t record[3]) {
-    // The audio section of the lighting panel comes with the sound-lighting feature; until then the
-    // kept record is the panel's state.
+void CZanithUSBDevice::GetAudioLight(int which, uint32_t record[3]) {
+    if (CLightControlUI* panel = LightPanel()) {
+        AudioWordsOf(panel->GetAudioLightInfo(which != 0), m_audioLight);
+    }
     std::copy(m_audioLight, m_audioLight + 3, record);
+}
+
+AudioLightRecord CZanithUSBDevice::AudioLight() const {
+    return AudioRecordOf(m_audioLight);
+}
+
+void CZanithUSBDevice::SetAudioLightRecord(const AudioLightRecord& record) {
+    uint32_t words[3];
+    AudioWordsOf(record, words);
+    SetAudioLight(words);
+}
+
+void AudioWordsOf(const AudioLightRecord& record, uint32_t words[3]) {
+    static_assert(sizeof record <= 3 * sizeof(uint32_t));
+    std::fill(words, words + 3, 0u);
+    std::memcpy(words, &record, sizeof record);
+}
+
+AudioLightRecord AudioRecordOf(const uint32_t words[3]) {
+    AudioLightRecord record;
+    std::memcpy(static_cast<void*>(&record), words, sizeof record);
+    return record;
 }
 
 // --- effects: the shared renderers over the working copy, then into the light array ---

@@ -257,8 +257,15 @@ public:
     virtual void SetLightSettings(uint32_t effect, uint32_t colour, uint32_t extra1, uint32_t extra2);
     // SetLightSettings with the light state as one record.
     void SetLightRecord(const LightInfoRecord& light);
+    // The sound display's record (nine bytes in three words): kept, and shown in the lighting panel's
+    // audio section.
     virtual void SetAudioLight(const uint32_t record[3]);
+    // The record as the panel's audio section now shows it (with which set, the swatch's colour as the
+    // colour being edited), kept and returned; the kept record without a panel.
     virtual void GetAudioLight(int which, uint32_t record[3]);
+    // The kept record, and SetAudioLight with a record.
+    AudioLightRecord AudioLight() const;
+    void SetAudioLightRecord(const AudioLightRecord& record);
     virtual void SelectKey(int index) { m_selectedKey = index; }
     // The key assignment of a kind with keys (keyboard, mouse), else null.
     virtual CKeyAssignment* KeyAssignment() { return nullptr; }
@@ -426,6 +433,9 @@ private:
 // and back.
 void LightWordsOf(const LightInfoRecord& light, uint32_t words[4]);
 LightInfoRecord LightRecordOf(const uint32_t words[4]);
+// The nine-byte sound display record as the three words of SetAudioLight and back.
+void AudioWordsOf(const AudioLightRecord& record, uint32_t words[3]);
+AudioLightRecord AudioRecordOf(const uint32_t words[3]);
 // Packs a light entry into the array's 32-bit form and back.
 uint32_t PackLight(const LightEntry& entry);
 LightEntry UnpackLight(uint32_t packed);

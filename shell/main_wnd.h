@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "audio/audio_style_file.h"
 #include "audio/capture_window.h"
+#include "audio/sound_input.h"
 #include "config/profile_list.h"
 #include "config/profile_records.h"
 #include "devices/device_host.h"
@@ -33,6 +35,7 @@
 #include "update/update_types.h"
 
 class CAboutWnd;
+class CMusicWnd;
 class CMacroControlUI;
 class CColorSelectWnd;
 class CLocalMessageBridge;
@@ -92,6 +95,19 @@ public:
     CColorSelectWnd* ColourWindow() const { return m_colourWnd; }
     CAboutWnd* AboutWindow() const { return m_aboutWnd; }
     CSetWnd* SettingsWindow() const { return m_setWnd; }
+    CMusicWnd* MusicWindow() const { return m_musicWnd; }
+
+    // --- sound-driven lighting ---
+    // The sound style set and the sound data the capture program sent.
+    const AudioStyleSet& AudioStyles() const { return m_audioStyles; }
+    const CSoundInput& SoundInput() const { return m_soundInput; }
+    // The link to the capture program (null while it has none); the capture feature sets it. A program
+    // that connects learns the current style's colour at once.
+    void SetCaptureWindow(std::unique_ptr<ICaptureWindow> window);
+    // "music_setting_btn": the sound style dialog, modal over this window (nothing when one is open).
+    // After OK its style set becomes the current one, goes to the capture program and is stored in
+    // the user's "AudioFile.json".
+    void OpenStyleDialog();
 
     // Opens the settings and update window modal: centred on this window, or with its right edge 30
     // and its top 60 pixels (scaled) inside this window's. Nothing when one is open already.
@@ -172,7 +188,7 @@ private:
     void SetStatusPaused(bool on);
     void SetPreviewFlags(bool on);
     void CloseChildWindows();
-    // Hands a message on to the open palette, about and settings windows.
+    // Hands a message on to the open palette, about, settings and sound style windows.
     void ForwardToDialogs(uint32_t msg, WPARAM wParam, LPARAM lParam);
     void OnSkinButton(TNotifyUI& msg);
     void OnAboutMenu();
@@ -191,7 +207,8 @@ private:
     // The custom equaliser's list, name edit and buttons go to the current device while it is a
     // headset.
     void OnEqualiserCommand(TNotifyUI& msg);
-    void OnSoundLightingCommand(TNotifyUI&) {}
+    // The lighting panel's audio section, the sound style button and the capture colour test sliders.
+    void OnSoundLightingCommand(TNotifyUI& msg);
     void OnColourChanged(TNotifyUI& msg);
     void OnSettingsButton(TNotifyUI&) { OpenSetWnd(false); }
     // The pointer sliders go to the current device; "windowdeviceset_" + 0 (keyboard) or 1 (mouse)
@@ -239,10 +256,28 @@ private:
     void ShowProfileResult(ProfileResult result);
     // "message_text_7" for -1, "message_text_16" with the number for n > 0: how a macro write ended.
     void ShowMacroWriteResult(int macros);
-    void LoadSoundLightingSettings() {}
+    // Loads the sound style set (the user's "AudioFile.json", seeded from the factory copy) and sends
+    // its colour to the capture program.
+    void LoadSoundLightingSettings();
     // The sound style file back to its factory copy (a profile reset takes it along).
-    void ResetAudioStyles() {}
-    void OnSoundData(int, const std::vector<uint8_t>&) {}
+    void ResetAudioStyles();
+    // Copy-data from the capture program: spectrum frames (1) and colours (2) for the first keyboard.
+    void OnSoundData(int id, const std::vector<uint8_t>& data);
+    // The current style's colour to the capture program, when it is connected (at most 1500 ms).
+    void SendStyleColour();
+    // "R_light_slider", "G_light_slider", "B_light_slider": the label shows the value, the capture
+    // program gets it (wParam 6, 7, 8) when connected.
+    void OnColourTestSlider(TNotifyUI& msg);
+    // The last step of shutdown: the capture program hears wParam 2, 4 and 5.
+    void NotifyCaptureOnExit();
+    // The audio section's changes on the current device: each ends with the record set on the
+    // device, the profile saved and reloaded.
+    void ApplyAudioSelection();
+    void ApplyAudioColourTarget();
+    void ApplyAudioPaletteColour();
+    void ApplyAudioEdit(int component);
+    void ApplyAudioColourOption(int n);
+    void ClearAudioBackground();
     // A notification of the current device's own page: its kind handles it.
     void ToCurrentDevice(TNotifyUI& msg);
 
@@ -289,4 +324,8 @@ private:
     CInputGrab m_inputGrab{*this};
     CDeviceHook m_hook{m_inputGrab, m_inputGrab};  // declared after the grab: it stops the capture first
     CSetWnd* m_setWnd = nullptr;             // open settings and update window
+    CMusicWnd* m_musicWnd = nullptr;         // open sound style dialog
+    CAudioStyleFile m_audioFile{UserAudioStyleFile(), FactoryAudioStyleFile()};
+    AudioStyleSet m_audioStyles;
+    CSoundInput m_soundInput;
 };

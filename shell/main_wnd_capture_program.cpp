@@ -25,7 +25,7 @@ std::string CaptureProgramPath() {
 void CMainWnd::AttachCaptureProgram(CLocalMessageBridge& bridge) {
     bridge.SetRequestHandler(CaptureHelloName(), [this](const LocalFrame& hello, CLocalMessageBridge::Reply reply) {
         DebugLine(L"capture: the capture program " + std::to_wstring(hello.wParam) + L" is connected");
-        m_captureWindow = std::make_unique<CCaptureConnection>(hello.connection, std::move(reply));
+        SetCaptureWindow(std::make_unique<CCaptureConnection>(hello.connection, std::move(reply)));
     });
     bridge.SetEndedHandler([this](uint64_t connection) {
         if (auto* capture = dynamic_cast<CCaptureConnection*>(m_captureWindow.get());
@@ -53,11 +53,7 @@ void CMainWnd::UpdateCaptureProgram() {
 }
 
 void CMainWnd::EndCaptureProgram(bool wait) {
-    if (m_captureWindow && m_captureWindow->Known()) {
-        for (const int wParam : {kCaptureEndFirst, kCaptureEndSecond, kCaptureEndLast}) {
-            m_captureWindow->Send(LocalFrame{kCaptureMessageName, 0, static_cast<WPARAM>(wParam), 0, {}}, 1500);
-        }
-    }
+    NotifyCaptureOnExit();
     if (wait) {
         m_captureProgram.Stop();
     } else {

@@ -1,10 +1,12 @@
 // The main window's dialogs: the skin frame and its background change, the palette, about and settings
 // windows it keeps one of each open.
+#include "audio/music_wnd.h"
 #include "config/registry_store.h"
 #include "devices/usb_device.h"
 #include "link/command_link.h"
 #include "shell/about_wnd.h"
 #include "shell/color_select_wnd.h"
+#include "shell/dialog_handle.h"
 #include "shell/main_wnd.h"
 #include "shell/skin_frame.h"
 #include "ui/control.h"
@@ -12,21 +14,6 @@
 #include "update/set_wnd.h"
 #include "update/update_products.h"
 #include "update/update_service.h"
-
-namespace {
-// Keeps the main window's handle of a dialog while its modal run lasts.
-template <class T>
-class CDialogHandle {
-public:
-    CDialogHandle(T*& handle, T& dialog) : m_handle(handle) { m_handle = &dialog; }
-    ~CDialogHandle() { m_handle = nullptr; }
-    CDialogHandle(const CDialogHandle&) = delete;
-    CDialogHandle& operator=(const CDialogHandle&) = delete;
-
-private:
-    T*& m_handle;
-};
-}  // namespace
 
 int CMainWnd::Receive(SkinChangedParam param) {
     if (CControlUI* root = FindControl(L"root")) {
@@ -108,13 +95,12 @@ void CMainWnd::OpenSetWnd(bool centred) {
 }
 
 void CMainWnd::CloseChildWindows() {
-    // The sound-lighting window comes with its feature.
     ForwardToDialogs(kWmClose, 0, 0);
 }
 
 void CMainWnd::ForwardToDialogs(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     for (CWindowUI* dialog : {static_cast<CWindowUI*>(m_colourWnd), static_cast<CWindowUI*>(m_aboutWnd),
-                              static_cast<CWindowUI*>(m_setWnd)}) {
+                              static_cast<CWindowUI*>(m_setWnd), static_cast<CWindowUI*>(m_musicWnd)}) {
         if (dialog != nullptr) {
             dialog->PostMessage(msg, wParam, lParam);
         }

@@ -27,6 +27,8 @@ void CMainWnd::OnLightingCommand(TNotifyUI& msg) {
 void CMainWnd::OnColourChanged(TNotifyUI& msg) {
     if (msg.pSender != nullptr && msg.pSender->GetName() == L"deng_Color_Pallet") {
         OnLightingCommand(msg);
+    } else if (msg.pSender != nullptr && msg.pSender->GetName() == L"deng_audioColor_Pallet") {
+        OnSoundLightingCommand(msg);
     }
 }
 

@@ -33,6 +33,7 @@ LRESULT CMainWnd::HandleMessage(uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         StopWorkers();
         m_tray.Delete();
         ReleaseSkinObserver();
+        NotifyCaptureOnExit();
         CUiApplication::PostQuitMessage(0);
         return 0;
     }

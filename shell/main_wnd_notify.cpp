@@ -73,8 +73,9 @@ constexpr std::wstring_view kDeviceOptionPrefixes[] = {
 constexpr std::wstring_view kDeviceOptionNames[] = {
     L"winlockflag_option", L"wflag_option",    L"6flag_option",          L"bullet_x_check",
     L"bullet_y_check",     L"magic_enable_option", L"6533_MicIn_option", L"6533_MicMoniter_option",
-    L"pointer_precision_check", L"scrolls_page_check", L"deng_7audiocolor_check", L"audio_BkColor_check",
-    L"audio_FgColor_check"};
+    L"pointer_precision_check", L"scrolls_page_check"};
+constexpr std::wstring_view kSoundLightingOptionNames[] = {L"deng_7audiocolor_check", L"audio_BkColor_check",
+                                                           L"audio_FgColor_check"};
 constexpr std::wstring_view kLightingOptionNames[] = {L"deng_FXL_check", L"deng_FXR_check", L"deng_7color_check"};
 }  // namespace
 
@@ -110,7 +111,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
                type == kNotifyReturn) {
         if (name == L"device_profile_combo") {
             OnProfileCommand(msg);
-        } else if (Prefixed(name, {L"R_light_slider", L"G_light_slider", L"B_light_slider", L"deng_audio"})) {
+        } else if (Prefixed(name, {L"R_light_slider", L"G_light_slider", L"B_light_slider", L"deng_audio",
+                                   L"light_combo_audiomodeSelect"})) {
             OnSoundLightingCommand(msg);
         } else if (Prefixed(name, {L"deng_", L"light_combo_"})) {
             OnLightingCommand(msg);
@@ -219,6 +221,8 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (OneOf(name, kLightingOptionNames)) {
         OnLightingCommand(msg);
+    } else if (OneOf(name, kSoundLightingOptionNames)) {
+        OnSoundLightingCommand(msg);
     } else if (Indexed(name, kDeviceOptionPrefixes) || OneOf(name, kDeviceOptionNames)) {
         ToCurrentDevice(msg);
     }

@@ -32,7 +32,8 @@
 #include "shell/language.h"
 #include "shell/startup.h"
 #include "tests/capture/pulse_server.h"
-#include "tests/capture/spectrum_stand_in.h"
+#include "devices/usb_device.h"
+#include "tests/capture/band_watching_window.h"
 #include "tests/capture/tone.h"
 #include "tests/support/temp_dir.h"
 #include "tools/capture/wav_file.h"
@@ -131,7 +132,7 @@ public:
         CRegistryStore store{(config.Path() / "registry.json").wstring()};
         store.CreateKey(AppRegistryKey());
         CLanguageSettings language{store, Utf8ToWide(PX300_SOURCE_DIR) + L"/DefaultData/Language.config"};
-        SpectrumStandIn window(language, RegisterAppMessages());
+        BandWatchingWindow window(language, RegisterAppMessages());
         CLocalMessageBridge bridge(window);
         window.AttachCaptureProgram(bridge);
         bridge.Start(LocalEndpointPath(kAppIdentity, m_runtime));
@@ -155,7 +156,7 @@ public:
         std::atomic<int> frames{0};
         std::vector<Clock::time_point> bandLoud;  // each time the tone's band rose above 500
         bool loud = false;
-        window.onFrame = [&](const std::array<uint32_t, 25>& bands) {
+        window.onFrame = [&](const std::array<int32_t, kSpectrumBandCount>& bands) {
             ++frames;
             if (bands[kToneColumn] > 500 && !loud) {
                 bandLoud.push_back(Clock::now());

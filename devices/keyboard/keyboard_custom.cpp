@@ -21,6 +21,7 @@ int CZanithKeyboardDevice::LoadProfiles() {
     const int loaded = CZanithKeyedDevice::LoadProfiles();
     if (loaded != 0) {
         LoadCustomGroup();
+        LoadAudioLight();
     }
     return loaded;
 }

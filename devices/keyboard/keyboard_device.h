@@ -56,7 +56,8 @@ public:
     void ResetRepeat();
     KeyboardSystemSettings SystemSettings();
 
-    // Also takes the profile's custom group (a group chosen in the profile file takes effect).
+    // Also takes the profile's custom group (a group chosen in the profile file takes effect) and its
+    // sound display settings.
     int LoadProfiles() override;
 
     // --- per-key custom lighting (light mode 21), in the profile's custom colour groups ---
@@ -84,7 +85,8 @@ public:
     void AudioSpectrum(const uint8_t* values, int count) override;
     // Colour words: red, green and blue in the low bytes of the first three.
     void AudioColours(const uint32_t* words, int count) override;
-    // The sound display's settings: the nine bytes of the record in three words.
+    // The sound display's settings: the nine bytes of the record in three words, kept, shown on the
+    // panel, handed to the display and written into the profile (the caller saves it).
     void SetAudioLight(const uint32_t record[3]) override;
 
     // What the keyboard last reported: its on-board profile and settings byte 17.
@@ -120,6 +122,10 @@ protected:
 
 private:
     CKeyboardProfiledata* KeyboardProfile();
+    // The record kept, shown and handed to the display, without touching the profile.
+    void TakeAudioLight(const uint32_t record[3]);
+    // The profile's record taken (a profile without one gives zeros).
+    void LoadAudioLight();
     // Changes the held settings, saves the profile and, when send, writes the settings transfer.
     void ChangeSystem(const std::function<void(KeyboardSystemSettings&)>& change, bool send);
     void ShowSystemSettings();

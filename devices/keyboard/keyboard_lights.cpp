@@ -1,6 +1,5 @@
 // The keyboard's light steps on its light thread, and the sound input the UI thread hands them.
 #include <algorithm>
-#include <cstring>
 
 #include "devices/keyboard/keyboard_audio.h"
 #include "devices/keyboard/keyboard_device.h"
@@ -61,10 +60,22 @@ void CZanithKeyboardDevice::AudioColours(const uint32_t* words, int count) {
 }
 
 void CZanithKeyboardDevice::SetAudioLight(const uint32_t record[3]) {
+    TakeAudioLight(record);
+    if (CKeyboardProfiledata* profile = KeyboardProfile()) {
+        profile->WriteAudioLight(AudioRecordOf(record));
+    }
+}
+
+void CZanithKeyboardDevice::TakeAudioLight(const uint32_t record[3]) {
     CZanithKeyedDevice::SetAudioLight(record);
-    AudioLightRecord display;
-    static_assert(sizeof display <= 3 * sizeof(uint32_t));
-    std::memcpy(&display, record, sizeof display);
     std::lock_guard lock(m_audioMutex);
-    m_audio.display = display;
+    m_audio.display = AudioRecordOf(record);
+}
+
+void CZanithKeyboardDevice::LoadAudioLight() {
+    if (CKeyboardProfiledata* profile = KeyboardProfile()) {
+        uint32_t words[3];
+        AudioWordsOf(profile->ReadAudioLight(), words);
+        TakeAudioLight(words);
+    }
 }

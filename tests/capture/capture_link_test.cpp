@@ -12,7 +12,7 @@
 #include "platform/capture_protocol.h"
 #include "platform/debug.h"
 #include "platform/local_endpoint.h"
-#include "tests/capture/spectrum_stand_in.h"
+#include "tests/capture/band_watching_window.h"
 #include "tests/capture/tone.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tools/capture/wav_file.h"
@@ -25,7 +25,7 @@ constexpr int kRate = 48000;
 class CaptureLink : public MainWindowOnVirtual {
 protected:
     std::unique_ptr<CMainWnd> MakeWindow() override {
-        return std::make_unique<SpectrumStandIn>(m_language, RegisterAppMessages());
+        return std::make_unique<BandWatchingWindow>(m_language, RegisterAppMessages());
     }
     void TearDown() override {
         m_bridge.reset();

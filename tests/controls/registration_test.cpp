@@ -38,6 +38,8 @@ TEST(Registration, EveryClassNameAndTagCreatesItsControl) {
         {L"HandImgSelectButton", L"HandImgSelectButton"},
         {L"CRedioMacroButtonUI", L"RedioMacroButton"},
         {L"RedioMacroButton", L"RedioMacroButton"},
+        {L"CAudioRecordUI", L"AudioRecord"},
+        {L"AudioRecord", L"AudioRecord"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CControlUI> control(factory.CreateControl(c.name));

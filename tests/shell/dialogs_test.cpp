@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "audio/music_wnd.h"
 #include "platform/debug.h"
 #include "shell/about_wnd.h"
 #include "shell/app_messages.h"
@@ -97,6 +98,14 @@ TEST_F(MessageBoxTest, ScaleIsValidatedAndReachesEveryWindow) {
     EXPECT_EQ(palette.PaintManager().GetDPI(), 96);
     EXPECT_EQ(capture.Count(L"SET_WND DPI SET ERROR"), 1u);
     EXPECT_EQ(DialogDpi(168, L"unused"), 168);
+    // The sound style dialog writes the same line.
+    CMusicWnd music;
+    ASSERT_TRUE(music.Prepare(nullptr));
+    music.SetWindowScale(144);
+    EXPECT_EQ(music.PaintManager().GetDPI(), 144);
+    music.SetWindowScale(100);
+    EXPECT_EQ(music.PaintManager().GetDPI(), 96);
+    EXPECT_EQ(capture.Count(L"SET_WND DPI SET ERROR"), 2u);
 }
 
 TEST_F(DialogTest, AboutShowsTheVersionAfterTheLanguagesText) {
@@ -162,6 +171,8 @@ TEST_F(DialogTest, LayoutsHoldTheNamedControlsAndEveryTextKey) {
     ASSERT_TRUE(palette.Prepare(nullptr, 96, 0));
     CAboutWnd about;
     ASSERT_TRUE(about.Prepare(nullptr));
+    CMusicWnd music;
+    ASSERT_TRUE(music.Prepare(nullptr));
     const std::pair<CWindowUI*, std::vector<std::wstring>> windows[] = {
         {&box, {L"MessageTitle", L"MessageText", L"confirm_btn", L"cancel_btn", L"closebtn"}},
         {&palette,
@@ -171,6 +182,9 @@ TEST_F(DialogTest, LayoutsHoldTheNamedControlsAndEveryTextKey) {
         {&about,
          {L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"software_ver_label", L"text_test",
           L"homepage_btn", L"menubtn"}},
+        {&music,
+         {L"okbtn", L"closebtn", L"audio_select_tab1", L"audio_select_tab4", L"audio_r_slider", L"audio_g_slider",
+          L"audio_b_slider", L"audio_edit_name1", L"audio_edit_name4"}},
     };
     std::vector<std::wstring> keys;
     for (const auto& [window, names] : windows) {

@@ -135,3 +135,21 @@ TEST_P(KeyboardCommand, CustomColoursLeaveTheirGroupAndTheMask) {
     EXPECT_EQ(Ctl("device keyboard custom 0 170=ff0000").status, 2);
     EXPECT_EQ(Ctl("device keyboard custom 0 1=red").status, 2);
 }
+
+// The sound display's settings are profile fields: set, shown and range-checked like the others.
+TEST_P(KeyboardCommand, SoundDisplaySettingsAreProfileFields) {
+    const CtlRun set = Ctl("device keyboard set AudioLightInfo.AudioMode=2 AudioLightInfo.FgColorG=200 "
+                           "AudioLightInfo.7ColorFlags=0 AudioLightInfo.ColorTypeFlags=1");
+    ASSERT_EQ(set.status, 0) << set.err;
+    CKeyboardProfiledata profile;
+    ASSERT_TRUE(profile.LoadDocument(Utf8ToWide(ProfileFile().string())));
+    const AudioLightRecord record = profile.ReadAudioLight();
+    EXPECT_EQ(record.audioMode, 2);
+    EXPECT_EQ(record.foreGreen, 200);
+    EXPECT_EQ(record.sevenColor, 0);
+    EXPECT_EQ(record.colorType, 1);
+    const CtlRun show = Ctl("device keyboard show");
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("AudioLightInfo.AudioMode"), std::string::npos) << show.out;
+    EXPECT_EQ(Ctl("device keyboard set AudioLightInfo.FgColorG=300").status, 2);
+}
