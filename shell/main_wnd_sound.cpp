@@ -137,6 +137,8 @@ void CMainWnd::NotifyCaptureOnExit() {
     for (WPARAM step : kCaptureExitSteps) {
         m_captureWindow->Send(CaptureMessage(step, 0), kStyleColourTimeoutMs);
     }
+    // The program was told to end: nothing more goes to it, and it is told once.
+    m_captureWindow.reset();
 }
 
 void CMainWnd::OnSoundLightingCommand(TNotifyUI& msg) {

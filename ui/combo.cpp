@@ -51,6 +51,16 @@ void CComboUI::ShowDropDown() {
     // Rows are as wide as the list: a horizontal bar would only take the height of the last row.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFont(MakeQFont(m_info.font, *m_manager));
+    if (m_info.bkColor != 0) {
+        // The list in the combo's own item colours; a skin without them keeps the platform's look.
+        const auto css = [](UiColor c) {
+            const QColor colour = QColor::fromRgba(c);
+            return QString("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+        };
+        list->setStyleSheet(QString("QListWidget { background: %1; color: %2; border: 1px solid %3; outline: 0; }"
+                                    "QListWidget::item:hover, QListWidget::item:selected { background: %3; color: %2; }")
+                                .arg(css(m_info.bkColor), css(m_info.textColor), css(m_info.hotBkColor)));
+    }
     const int rowHeight = m_manager->Scale(m_info.itemHeight);
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* item = GetItemAt(i);
