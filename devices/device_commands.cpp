@@ -10,6 +10,7 @@
 #include "devices/keyboard_commands.h"
 #include "devices/keys/key_commands.h"
 #include "devices/macro_commands.h"
+#include "devices/shoot_commands.h"
 #include "devices/mouse_commands.h"
 #include "devices/usb_device.h"
 #include "platform/text.h"
@@ -131,6 +132,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsMacroCommand(args)) {
         RunMacroCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsShootCommand(args)) {
+        RunShootCommand(provider, args, std::move(done));
         return;
     }
     if (IsKeyboardCustomCommand(args)) {

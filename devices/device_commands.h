@@ -35,6 +35,8 @@ constexpr const char* kDeviceUsage =
     "device KIND effect list [--json] | device KIND effect import FILE | device KIND effect export NAME FILE | "
     "device KIND macro list [--json] | device KIND macro show NAME | device KIND macro import FILE | "
     "device KIND macro export NAME FILE | device KIND macro delete NAME | "
+    "device mouse shoot show GUN | device mouse shoot import GUN FILE | device mouse shoot export GUN FILE | "
+    "device mouse shoot write | "
     "device mouse dpi STAGE DPI "
     "(KIND: mouse keyboard pad headset)";
 
