@@ -4,6 +4,7 @@
 #include "devices/keys/key_set_control_ui.h"
 #include "devices/light_control_ui.h"
 #include "devices/macros/macro_control_ui.h"
+#include "devices/mouse/shoot_control_ui.h"
 #include "devices/usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/debug.h"
@@ -29,6 +30,7 @@ constexpr const wchar_t* kHostLightingOff = L"不控制灯光";
 constexpr const wchar_t* kLightPanelLayout = L"XML\\CustomControlXML\\LightControl.xml";
 constexpr const wchar_t* kKeyEditorLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
 constexpr const wchar_t* kMacroPageLayout = L"XML\\CustomControlXML\\MacroControl.xml";
+constexpr const wchar_t* kShootPanelLayout = L"XML\\CustomControlXML\\ShootControl.xml";
 }  // namespace
 
 CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
@@ -86,6 +88,9 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     }
     if (lower == L"macrocontrol") {
         return BuildFrom(new CMacroControlUI, kMacroPageLayout);
+    }
+    if (lower == L"shootcontrol") {
+        return BuildFrom(new CShootControlUI, kShootPanelLayout);
     }
     return CControlFactory::Instance().CreateControl(tag);
 }
