@@ -12,6 +12,13 @@ void PutLittle16(std::vector<uint8_t>& bytes, size_t offset, size_t value) {
     bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
+void PutImageHeader(std::vector<uint8_t>& bytes, size_t count) {
+    bytes[0] = 0xAA;
+    bytes[1] = 0x55;
+    PutLittle16(bytes, 2, bytes.size());
+    PutLittle16(bytes, 4, count);
+}
+
 size_t PutEventBlock(std::vector<uint8_t>& bytes, size_t at, const std::vector<MacroEvent>& events) {
     PutLittle16(bytes, at, events.size());
     at += kEventBlockHeader;
@@ -42,10 +49,7 @@ MacroImage BuildMacroImage(const std::vector<std::vector<MacroEvent>>& slots, ui
     MacroImage image;
     std::vector<uint8_t>& bytes = image.bytes;
     bytes.assign(length, 0);
-    bytes[0] = 0xAA;
-    bytes[1] = 0x55;
-    PutLittle16(bytes, 2, length);
-    PutLittle16(bytes, 4, slots.size());
+    PutImageHeader(bytes, slots.size());
     size_t block = kMacroImageHeader + kSlotBytes * slots.size();
     for (size_t slot = 0; slot < slots.size(); ++slot) {
         PutLittle16(bytes, kMacroImageHeader + kSlotBytes * slot, block);

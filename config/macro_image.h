@@ -14,6 +14,8 @@ constexpr size_t kMacroCapacityUnit = 128;  // the information block gives the c
 constexpr size_t kEventBlockHeader = 4;     // event count, 2 reserved bytes
 constexpr size_t kEventBytes = 4;
 
+// The header both device images start with: magic AA 55, the image's length (its size) and count.
+void PutImageHeader(std::vector<uint8_t>& bytes, size_t count);
 // Puts the 16-bit value at offset of bytes, low byte first.
 void PutLittle16(std::vector<uint8_t>& bytes, size_t offset, size_t value);
 // Writes one event block at offset `at` of bytes (sized for it): the event count, 2 reserved bytes

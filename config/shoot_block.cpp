@@ -27,10 +27,7 @@ ShootBlock BuildShootBlock(const ShootGuns& guns) {
     ShootBlock block;
     std::vector<uint8_t>& bytes = block.bytes;
     bytes.assign(length, 0);
-    bytes[0] = 0xAA;
-    bytes[1] = 0x55;
-    PutLittle16(bytes, 2, length);
-    PutLittle16(bytes, 4, guns.size());
+    PutImageHeader(bytes, guns.size());
     size_t section = kShootBlockHeader;
     for (size_t gun = 0; gun < guns.size(); ++gun) {
         PutLittle16(bytes, kOffsetTable + kOffsetBytes * gun, section);

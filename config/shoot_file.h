@@ -47,7 +47,6 @@ void PutBullet(Json::Value& document, int bullet, const ShootBullet& value);
 // "Events" array.
 std::vector<MacroEvent> ShootEventsOf(const Json::Value& document);
 
-// Why bytes are no gun file this system can take, or empty: at most kMaxShootFileBytes of valid JSON,
-// an object whose "Events" array holds at most kMaxShootGunEvents events, each with "Action" "down" or
-// "up", a "Button" 0-255, a "Delay" 0-65535 and a "Type" 1, 4 or 5.
+// Why bytes are no gun file this system can take, or empty: the event file rules with
+// kMaxShootFileBytes, kMaxShootGunEvents, the types 1, 4 and 5 and "Delay" as a number.
 std::string ShootFileProblem(std::string_view bytes);

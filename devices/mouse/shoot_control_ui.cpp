@@ -75,14 +75,8 @@ void CShootControlUI::LoadBullet() {
 
 uint32_t CShootControlUI::EditNumber(const wchar_t* name, uint32_t limit) {
     CControlUI* edit = Find(name);
-    uint32_t value = 0;
+    const uint32_t value = edit != nullptr ? NumberOfText(edit->GetText(), limit) : 0;
     if (edit != nullptr) {
-        for (wchar_t c : edit->GetText()) {
-            if (c < L'0' || c > L'9') {
-                break;
-            }
-            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - L'0'), limit);
-        }
         edit->SetText(std::to_wstring(value));
     }
     return value;

@@ -111,15 +111,15 @@ TEST(ShootFile, HostileFilesAreRefused) {
         {"[]", "is not a JSON object"},
         {"{}", "has no \"Events\" array"},
         {R"({"Events": {}})", "has no \"Events\" array"},
-        {tooMany, "has 181 events; a gun holds at most 180 (30 bullets)"},
+        {tooMany, "has more than 180 events (181)"},
         {R"({"Events": [7]})", "event 0 is not an object"},
         {R"({"Events": [{"Action": "press", "Button": 1, "Delay": 1, "Type": 1}]})", "event 0 has no \"Action\" \"down\" or \"up\""},
         {R"({"Events": [{"Action": "up", "Button": 256, "Delay": 1, "Type": 1}]})", "event 0 has no \"Button\" 0-255"},
         {R"({"Events": [{"Action": "up", "Button": -1, "Delay": 1, "Type": 1}]})", "event 0 has no \"Button\" 0-255"},
-        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": "10", "Type": 1}]})", "event 0 has no \"Delay\" of 0-65535 milliseconds"},
-        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 65536, "Type": 1}]})", "event 0 has no \"Delay\" of 0-65535 milliseconds"},
-        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 1, "Type": 10}]})", "event 0 has no \"Type\" 1, 4 or 5"},
-        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 1.5, "Type": 1}]})", "event 0 has no \"Delay\" of 0-65535 milliseconds"},
+        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": "10", "Type": 1}]})", "event 0 has no \"Delay\" number of 0-65535 milliseconds"},
+        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 65536, "Type": 1}]})", "event 0 has no \"Delay\" number of 0-65535 milliseconds"},
+        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 1, "Type": 10}]})", "event 0 has no known \"Type\" (1, 4 or 5)"},
+        {R"({"Events": [{"Action": "up", "Button": 1, "Delay": 1.5, "Type": 1}]})", "event 0 has no \"Delay\" number of 0-65535 milliseconds"},
         {std::string(kMaxShootFileBytes + 1, ' '), "is larger than 1048576 bytes"},
     };
     for (const auto& [bytes, problem] : cases) {
@@ -222,7 +222,7 @@ TEST_F(ShootStoreTest, ABlockNamesTheGunItCannotTake) {
     user.Write("ShootData_3.Shoot", longGun + "]}");
     const ShootBlock block = store.Block();
     EXPECT_TRUE(block.bytes.empty());
-    EXPECT_EQ(block.problem, "gun 3: ShootData_3.Shoot has 200 events; a gun holds at most 180 (30 bullets)");
+    EXPECT_EQ(block.problem, "gun 3: ShootData_3.Shoot has more than 180 events (200)");
     std::filesystem::remove(user.Utf8Path("ShootData_0.Shoot"));
     EXPECT_EQ(store.Block().problem, "gun 0: ShootData_0.Shoot is not a JSON object");
 }

@@ -128,6 +128,6 @@ TEST_F(ShootCommand, HostileFilesAndBadArgumentsChangeNothing) {
     std::ofstream(Folder() / "ShootData_3.Shoot", std::ios::binary) << longGun + "]}";
     const CtlRun write = Ctl("device mouse shoot write");
     EXPECT_EQ(write.status, 1);
-    EXPECT_NE(write.err.find("gun 3: ShootData_3.Shoot has 181 events"), std::string::npos) << write.err;
+    EXPECT_NE(write.err.find("gun 3: ShootData_3.Shoot has more than 180 events (181)"), std::string::npos) << write.err;
     EXPECT_EQ(Memory("mouse", 4), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
