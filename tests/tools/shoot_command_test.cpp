@@ -131,3 +131,12 @@ TEST_F(ShootCommand, HostileFilesAndBadArgumentsChangeNothing) {
     EXPECT_NE(write.err.find("gun 3: ShootData_3.Shoot has more than 180 events (181)"), std::string::npos) << write.err;
     EXPECT_EQ(Memory("mouse", 4), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
+
+TEST_F(ShootCommand, AWriteTheMouseRefusesEndsWithStatusOne) {
+    ASSERT_TRUE(Serve());
+    ASSERT_EQ(Ctl("device mouse shoot show 0").status, 0);  // first contact over before the fault
+    m_server->Control("fault mouse status-ff 50");
+    const CtlRun write = Ctl("device mouse shoot write");
+    EXPECT_EQ(write.status, 1);
+    EXPECT_NE(write.err.find("the mouse did not take the recoil data"), std::string::npos) << write.err;
+}
