@@ -11,6 +11,7 @@
 #include "config/json_file.h"
 #include "devices/mouse/mouse_device.h"
 #include "devices/mouse/shoot_control_ui.h"
+#include "language_keys.h"
 #include "main_window_fixture.h"
 #include "shell/msg_wnd.h"
 #include "tests/support/hex_dump.h"
@@ -235,4 +236,12 @@ TEST_F(ShootPanelTest, OtherKindsIgnoreShootEvents) {
     msg.pSender = m_panel->FindSubControl(L"bullet_selected_next");
     m_window->Notify(msg);
     EXPECT_EQ(m_panel->CurrentBullet(), 0);
+}
+
+TEST(ShootPanelTexts, EveryTextKeyOfThePanelIsInBothLanguages) {
+    ExpectTextKeysInBothLanguages(
+        {"XML/CustomControlXML/ShootControl.xml", "XML/DeviceXml/mousedevice.xml"},
+        {"mouse_move_to_left_text", "mouse_move_to_right_text", "mouse_move_to_up_text", "mouse_move_to_down_text",
+         "message_shoot_write_failed", "message_shoot_refused", "message_shoot_import_failed",
+         "message_shoot_export_failed", "message_shoot_save_failed"});
 }
