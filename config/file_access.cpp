@@ -1,6 +1,8 @@
 #include "config/file_access.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "config/atomic_file.h"
 #include "config/json_file.h"
@@ -59,4 +61,26 @@ bool CMemoryFiles::Replace(const std::wstring& path, std::string_view bytes) {
 bool CMemoryFiles::Remove(const std::wstring& path) {
     m_files.erase(path);
     return true;
+}
+
+std::string ReadChosenFile(const std::wstring& path, size_t limit, std::string& bytes) {
+    const std::filesystem::path file(WideToUtf8(path));
+    const std::string tooLarge = WideToUtf8(path) + " is larger than " + std::to_string(limit) + " bytes";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return WideToUtf8(path) + " is no file that can be read";
+    }
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > limit) {
+        return tooLarge;
+    }
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        return WideToUtf8(path) + " cannot be read";
+    }
+    if (bytes.size() > limit) {  // grew while being read
+        return tooLarge;
+    }
+    return {};
 }

@@ -35,3 +35,7 @@ public:
 private:
     std::map<std::wstring, std::string> m_files;
 };
+
+// Reads a file the user chose (an import) into bytes, at most limit bytes of it; the reason when it
+// is no regular file, cannot be read or is larger, else empty.
+std::string ReadChosenFile(const std::wstring& path, size_t limit, std::string& bytes);

@@ -6,19 +6,26 @@
 #include "config/json_file.h"
 
 namespace {
-bool IsEventType(int64_t type) {
-    return type == kMacroMouseButton || type == kMacroMoveX || type == kMacroMoveY || type == kMacroModifier ||
-           type == kMacroKey;
-}
-
 bool IsDelayText(const std::string& text) {
     return !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) {
         return c >= '0' && c <= '9';
     }) && std::stoul(text) <= kMaxMacroDelay;
 }
 
+bool InRange(const Json::Value& value, int64_t low, int64_t high) {
+    return value.isIntegral() && value.asLargestInt() >= low && value.asLargestInt() <= high;
+}
+
+std::string TypeList(const std::vector<uint8_t>& types) {
+    std::string list;
+    for (size_t i = 0; i < types.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == types.size() ? " or " : ", ") + std::to_string(types[i]);
+    }
+    return list;
+}
+
 // Why one "Events" element is no event, or empty.
-std::string EventProblem(const Json::Value& element) {
+std::string EventProblem(const Json::Value& element, const EventFileRules& rules) {
     if (!element.isObject()) {
         return "is not an object";
     }
@@ -26,17 +33,28 @@ std::string EventProblem(const Json::Value& element) {
     if (!action.isString() || (action.asString() != "down" && action.asString() != "up")) {
         return "has no \"Action\" \"down\" or \"up\"";
     }
-    const Json::Value& button = element["Button"];
-    if (!button.isIntegral() || button.asLargestInt() < 0 || button.asLargestInt() > 255) {
+    if (!InRange(element["Button"], 0, 255)) {
         return "has no \"Button\" 0-255";
     }
     const Json::Value& type = element["Type"];
-    if (!type.isIntegral() || !IsEventType(type.asLargestInt())) {
-        return "has no known \"Type\" (1, 4, 5, 9 or 10)";
+    if (!type.isIntegral() ||
+        std::find(rules.types.begin(), rules.types.end(), type.asLargestInt()) == rules.types.end()) {
+        return "has no known \"Type\" (" + TypeList(rules.types) + ")";
     }
     const Json::Value& delay = element["Delay"];
-    if (!delay.isString() || !IsDelayText(delay.asString())) {
-        return "has no \"Delay\" text of 0-65535 milliseconds";
+    if (rules.delay == DelayForm::Text ? !delay.isString() || !IsDelayText(delay.asString())
+                                       : !InRange(delay, 0, kMaxMacroDelay)) {
+        return rules.delay == DelayForm::Text ? "has no \"Delay\" text of 0-65535 milliseconds"
+                                              : "has no \"Delay\" number of 0-65535 milliseconds";
+    }
+    return {};
+}
+
+std::string MacroDocumentProblem(const Json::Value& document) {
+    for (const char* text : {"MacroName", "Guid"}) {
+        if (document.isMember(text) && !document[text].isString()) {
+            return std::string("has a \"") + text + "\" that is not text";
+        }
     }
     return {};
 }
@@ -53,27 +71,35 @@ uint16_t ParseMacroDelay(std::string_view text) {
     return static_cast<uint16_t>(std::min(value, kMaxMacroDelay));
 }
 
-MacroEvent MacroEventOf(const Json::Value& element) {
+MacroEvent MacroEventOf(const Json::Value& element, DelayForm form) {
     MacroEvent event;
     const Json::Value& action = MemberOf(element, "Action");
     event.down = action.isString() && action.asString() == "down";
     event.button = static_cast<uint8_t>(JsonInt(MemberOf(element, "Button")));
     event.type = static_cast<uint8_t>(JsonInt(MemberOf(element, "Type")));
     const Json::Value& delay = MemberOf(element, "Delay");
-    event.delay = delay.isString() ? ParseMacroDelay(delay.asString()) : 0;
+    if (form == DelayForm::Text) {
+        event.delay = delay.isString() ? ParseMacroDelay(delay.asString()) : 0;
+    } else {
+        event.delay = delay.isString() ? 0 : static_cast<uint16_t>(JsonInt(delay));
+    }
     return event;
 }
 
-Json::Value MacroEventJson(const MacroEvent& event) {
+Json::Value MacroEventJson(const MacroEvent& event, DelayForm form) {
     Json::Value element(Json::objectValue);
     element["Action"] = event.down ? "down" : "up";
     element["Button"] = event.button;
     element["Type"] = event.type;
-    element["Delay"] = std::to_string(event.delay);
+    if (form == DelayForm::Text) {
+        element["Delay"] = std::to_string(event.delay);
+    } else {
+        element["Delay"] = event.delay;
+    }
     return element;
 }
 
-std::vector<MacroEvent> MacroEventsOf(const Json::Value& document) {
+std::vector<MacroEvent> MacroEventsOf(const Json::Value& document, DelayForm form) {
     const Json::Value& list = MemberOf(document, "Events");
     std::vector<MacroEvent> events;
     if (!list.isArray()) {
@@ -81,7 +107,7 @@ std::vector<MacroEvent> MacroEventsOf(const Json::Value& document) {
     }
     events.reserve(list.size());
     for (const Json::Value& element : list) {
-        events.push_back(MacroEventOf(element));
+        events.push_back(MacroEventOf(element, form));
     }
     return events;
 }
@@ -98,30 +124,38 @@ Json::Value MacroDocument(const std::wstring& name, const std::wstring& guid, co
     return document;
 }
 
-std::string MacroFileProblem(std::string_view bytes) {
-    if (bytes.size() > kMaxMacroFileBytes) {
-        return "is larger than " + std::to_string(kMaxMacroFileBytes) + " bytes";
+std::string EventFileProblem(std::string_view bytes, const EventFileRules& rules,
+                             std::string (*documentProblem)(const Json::Value&)) {
+    if (bytes.size() > rules.maxBytes) {
+        return "is larger than " + std::to_string(rules.maxBytes) + " bytes";
     }
     const Json::Value document = ParseJsonText(bytes);
     if (!document.isObject()) {
         return "is not a JSON object";
     }
-    for (const char* text : {"MacroName", "Guid"}) {
-        if (document.isMember(text) && !document[text].isString()) {
-            return std::string("has a \"") + text + "\" that is not text";
+    if (documentProblem != nullptr) {
+        if (std::string problem = documentProblem(document); !problem.empty()) {
+            return problem;
         }
     }
     const Json::Value& events = document["Events"];
     if (!events.isArray()) {
         return "has no \"Events\" array";
     }
-    if (events.size() > kMaxMacroEvents) {
-        return "has more than " + std::to_string(kMaxMacroEvents) + " events";
+    if (events.size() > rules.maxEvents) {
+        return "has more than " + std::to_string(rules.maxEvents) + " events (" + std::to_string(events.size()) + ")";
     }
     for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
-        if (std::string problem = EventProblem(events[i]); !problem.empty()) {
+        if (std::string problem = EventProblem(events[i], rules); !problem.empty()) {
             return "event " + std::to_string(i) + " " + problem;
         }
     }
     return {};
+}
+
+std::string MacroFileProblem(std::string_view bytes) {
+    static const EventFileRules kRules{kMaxMacroFileBytes, kMaxMacroEvents,
+                                       {kMacroMouseButton, kMacroMoveX, kMacroMoveY, kMacroModifier, kMacroKey},
+                                       DelayForm::Text};
+    return EventFileProblem(bytes, kRules, MacroDocumentProblem);
 }

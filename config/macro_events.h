@@ -31,20 +31,37 @@ struct MacroEvent {
     bool operator==(const MacroEvent&) const = default;
 };
 
+// How a file of events writes "Delay": macro files as decimal text, the recoil gun files as a number.
+enum class DelayForm { Text, Number };
+
 // "Delay" text as milliseconds: its leading decimal digits, 0 without any, kMaxMacroDelay for more.
 uint16_t ParseMacroDelay(std::string_view text);
 
-// An "Events" element; wrong types read as 0 (an "Action" other than "down" is a release).
-MacroEvent MacroEventOf(const Json::Value& element);
-Json::Value MacroEventJson(const MacroEvent& event);
+// An "Events" element; wrong types read as 0 (an "Action" other than "down" is a release, a "Delay"
+// of the other form 0); a number keeps its low bits.
+MacroEvent MacroEventOf(const Json::Value& element, DelayForm delay = DelayForm::Text);
+Json::Value MacroEventJson(const MacroEvent& event, DelayForm delay = DelayForm::Text);
 
-// The events of a parsed macro file; none when it has no "Events" array.
-std::vector<MacroEvent> MacroEventsOf(const Json::Value& document);
+// The events of a parsed file; none when it has no "Events" array.
+std::vector<MacroEvent> MacroEventsOf(const Json::Value& document, DelayForm delay = DelayForm::Text);
 // The whole macro file document.
 Json::Value MacroDocument(const std::wstring& name, const std::wstring& guid, const std::vector<MacroEvent>& events);
 
-// Why the bytes of a file are no macro this system can take, or empty when they are one: at most
-// kMaxMacroFileBytes of valid JSON, an object whose "Events" array holds at most kMaxMacroEvents events,
-// each with "Action" "down" or "up", a "Button" 0-255, a known "Type" and a "Delay" text of decimal
-// digits 0-65535; "MacroName" and "Guid", when present, are text.
+// What a file of events must be: at most maxBytes of valid JSON, an object whose "Events" array holds at
+// most maxEvents events, each with "Action" "down" or "up", a "Button" 0-255, a "Type" of types and a
+// "Delay" of 0-65535 in its form.
+struct EventFileRules {
+    size_t maxBytes;
+    size_t maxEvents;
+    std::vector<uint8_t> types;
+    DelayForm delay;
+};
+// Why the bytes break the rules ("event N ..." for an event), or what documentProblem finds wrong with
+// the parsed object; empty when they are fine.
+std::string EventFileProblem(std::string_view bytes, const EventFileRules& rules,
+                             std::string (*documentProblem)(const Json::Value&) = nullptr);
+
+// Why the bytes of a file are no macro this system can take, or empty when they are one: the event
+// file rules with kMaxMacroFileBytes, kMaxMacroEvents, the five event types and "Delay" as text of
+// decimal digits; "MacroName" and "Guid", when present, are text.
 std::string MacroFileProblem(std::string_view bytes);

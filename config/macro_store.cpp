@@ -1,9 +1,5 @@
 #include "config/macro_store.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "config/basic_profiledata.h"
 #include "config/json_access.h"
 #include "config/json_file.h"
@@ -162,22 +158,5 @@ int RenumberProfilesAfterRemoval(const std::vector<std::wstring>& profileFiles, 
 }
 
 std::string ReadMacroImport(const std::wstring& path, std::string& bytes) {
-    const std::filesystem::path file(WideToUtf8(path));
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return WideToUtf8(path) + " is no file that can be read";
-    }
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxMacroFileBytes) {
-        return WideToUtf8(path) + " is larger than " + std::to_string(kMaxMacroFileBytes) + " bytes";
-    }
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        return WideToUtf8(path) + " cannot be read";
-    }
-    if (bytes.size() > kMaxMacroFileBytes) {  // grew while being read
-        return WideToUtf8(path) + " is larger than " + std::to_string(kMaxMacroFileBytes) + " bytes";
-    }
-    return {};
+    return ReadChosenFile(path, kMaxMacroFileBytes, bytes);
 }

@@ -11,6 +11,7 @@
 #include "devices/keyboard_commands.h"
 #include "devices/keys/key_commands.h"
 #include "devices/macro_commands.h"
+#include "devices/shoot_commands.h"
 #include "devices/mouse_commands.h"
 #include "devices/profile_commands.h"
 #include "devices/usb_device.h"
@@ -141,6 +142,10 @@ void RunDeviceCommand(IDeviceProvider& provider, const std::vector<std::string>&
     }
     if (IsHeadsetCommand(args)) {
         RunHeadsetCommand(provider, args, std::move(done));
+        return;
+    }
+    if (IsShootCommand(args)) {
+        RunShootCommand(provider, args, std::move(done));
         return;
     }
     if (IsKeyboardCustomCommand(args)) {

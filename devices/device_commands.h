@@ -37,6 +37,8 @@ constexpr const char* kDeviceUsage =
     "device KIND macro export NAME FILE | device KIND macro delete NAME | "
     "device mouse dpi STAGE DPI | device KIND profile list|use NAME|add NAME|copy NAME NEW|rename NAME NEW|"
     "delete NAME|import FILE|export NAME FILE|reset | "
+    "device mouse shoot show GUN | device mouse shoot import GUN FILE | device mouse shoot export GUN FILE | "
+    "device mouse shoot write | "
     "device headset eq show|preset N|set BAND=GAIN... | device headset mic level N|mute on|off|monitor N "
     "(KIND: mouse keyboard pad headset)";
 

@@ -6,6 +6,7 @@
 #include "devices/keys/key_set_control_ui.h"
 #include "devices/light_control_ui.h"
 #include "devices/macros/macro_control_ui.h"
+#include "devices/mouse/shoot_control_ui.h"
 #include "devices/mousepad/mp_device_power_ui.h"
 #include "devices/profiles/device_profile_ui.h"
 #include "devices/usb_device.h"
@@ -36,6 +37,7 @@ constexpr const wchar_t* kMacroPageLayout = L"XML\\CustomControlXML\\MacroContro
 constexpr const wchar_t* kProfilePanelLayout = L"XML\\CustomControlXML\\DeviceProfile.xml";
 constexpr const wchar_t* kVoicePanelLayout = L"XML\\CustomControlXML\\Voice6533Control.xml";
 constexpr const wchar_t* kMagicPanelLayout = L"XML\\CustomControlXML\\MagicControl.xml";
+constexpr const wchar_t* kShootPanelLayout = L"XML\\CustomControlXML\\ShootControl.xml";
 }  // namespace
 
 CMainWnd::CMainWnd(CLanguageSettings& language, const AppMessages& messages)
@@ -105,6 +107,8 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     }
     if (lower == L"mpdevicepower") {
         return new CMpDevicePowerUI;
+    if (lower == L"shootcontrol") {
+        return BuildFrom(new CShootControlUI, kShootPanelLayout);
     }
     return CControlFactory::Instance().CreateControl(tag);
 }

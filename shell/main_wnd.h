@@ -37,6 +37,8 @@
 class CAboutWnd;
 class CMusicWnd;
 class CMacroControlUI;
+class CShootControlUI;
+class CZanithMouseDevice;
 class CColorSelectWnd;
 class CLocalMessageBridge;
 class CSetWnd;
@@ -201,7 +203,13 @@ private:
     // The key editor's combos, edits and buttons and the "key_N" buttons of the current device's key
     // page (one of them opens a key, the save button writes macros, key table and profile).
     void OnKeyEditorCommand(TNotifyUI& msg);
-    void OnShootCommand(TNotifyUI&) {}
+    // The mouse page's recoil panel (shoot_gun_op_, bullet_op_, the checks, edits and buttons); the
+    // current device must be a mouse, else nothing happens.
+    void OnShootCommand(TNotifyUI& msg);
+    void OnShootClick(CZanithMouseDevice& mouse, CShootControlUI& panel, const std::wstring& name);
+    // Writes the recoil image; a gun file the mouse cannot take, or a write the mouse refused, is
+    // told in a message box.
+    void WriteShootBlock(CZanithMouseDevice& mouse);
     // Lighting panel notifications go to the current device; the same-mode control to every device.
     void OnLightingCommand(TNotifyUI& msg);
     // The custom equaliser's list, name edit and buttons go to the current device while it is a

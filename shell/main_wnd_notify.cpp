@@ -54,7 +54,8 @@ constexpr std::wstring_view kProfileButtons[] = {L"default_btn",       L"device_
 constexpr std::wstring_view kKeyEditorButtons[] = {L"key_butt_keysave", L"key_butt_keydefalut", L"key_butt_keycancel",
                                      L"key_butt_prosave"};
 constexpr std::wstring_view kShootButtons[] = {L"shootdate_save_btn",   L"shootdate_reset_btn",  L"shootdate_import_btn",
-                                 L"shootdate_export_btn", L"bullet_selected_prev", L"bullet_selected_next"};
+                                 L"shootdate_export_btn", L"bullet_selected_prev", L"bullet_selected_next",
+                                 L"shoot_panel_btn",      L"shoot_back_btn"};
 constexpr std::wstring_view kLightingButtons[] = {L"custom_bright_color_btn", L"custom_off_color_btn", L"deng_same_mode"};
 constexpr std::wstring_view kEqualiserButtons[] = {L"hs_EQ_btn_save", L"hs_EQ_btn_delete"};
 constexpr std::wstring_view kSoundLightingButtons[] = {L"Close_bkColor_btn", L"music_setting_btn"};
@@ -68,11 +69,11 @@ constexpr std::pair<std::wstring_view, int> kFunctionTabs[] = {
 // Option and check box names that belong to the selected device's own settings.
 constexpr std::wstring_view kDeviceOptionPrefixes[] = {
     L"DPI_enable_check_", L"DPI_select_check_", L"polling_rate_option_", L"mouse_device_seting_option_",
-    L"repeat_delay_check_", L"shoot_gun_op_", L"bullet_op_", L"magic_option_", L"6533_eq_option_",
+    L"repeat_delay_check_", L"magic_option_", L"6533_eq_option_",
     L"key_ComBox_check_"};
 constexpr std::wstring_view kDeviceOptionNames[] = {
-    L"winlockflag_option", L"wflag_option",    L"6flag_option",          L"bullet_x_check",
-    L"bullet_y_check",     L"magic_enable_option", L"6533_MicIn_option", L"6533_MicMoniter_option",
+    L"winlockflag_option", L"wflag_option",    L"6flag_option",
+    L"magic_enable_option", L"6533_MicIn_option", L"6533_MicMoniter_option",
     L"pointer_precision_check", L"scrolls_page_check"};
 constexpr std::wstring_view kSoundLightingOptionNames[] = {L"deng_7audiocolor_check", L"audio_BkColor_check",
                                                            L"audio_FgColor_check"};
@@ -221,6 +222,8 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (OneOf(name, kLightingOptionNames)) {
         OnLightingCommand(msg);
+    } else if (Indexed(name, {L"shoot_gun_op_", L"bullet_op_"}) || OneOf(name, {L"bullet_x_check", L"bullet_y_check"})) {
+        OnShootCommand(msg);
     } else if (OneOf(name, kSoundLightingOptionNames)) {
         OnSoundLightingCommand(msg);
     } else if (Indexed(name, kDeviceOptionPrefixes) || OneOf(name, kDeviceOptionNames)) {

@@ -4,6 +4,7 @@
 
 #include "config/file_access.h"
 #include "config/macro_captions.h"
+#include "devices/page_names.h"
 #include "platform/tick.h"
 #include "ui/edit.h"
 #include "ui/label.h"
@@ -50,16 +51,7 @@ CLabelUI* MakeLabel(int width) {
 
 // The decimal value of an edit's text (digits only), at most limit.
 uint32_t NumberOf(const CControlUI* edit, uint32_t limit) {
-    uint32_t value = 0;
-    if (edit != nullptr) {
-        for (wchar_t c : edit->GetText()) {
-            if (c < L'0' || c > L'9') {
-                break;
-            }
-            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - L'0'), limit);
-        }
-    }
-    return value;
+    return edit != nullptr ? NumberOfText(edit->GetText(), limit) : 0;
 }
 }  // namespace
 

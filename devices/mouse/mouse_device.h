@@ -15,8 +15,11 @@
 #include "config/mouse_dpi.h"
 #include "config/mouse_profiledata.h"
 #include "config/mouse_settings_block.h"
+#include "config/shoot_store.h"
 #include "devices/keys/keyed_device.h"
 #include "devices/mouse/mouse_effects.h"
+
+class CShootControlUI;
 
 class CZanithMouseDevice final : public CZanithKeyedDevice {
 public:
@@ -87,6 +90,21 @@ public:
     const KeyPositionMap& KeyPositions() { return Keys().Map(); }
     const std::vector<uint8_t>& FactoryKeyTable() { return Keys().DeviceTable(); }
 
+    // --- recoil data (mouse_shoot.cpp) ---
+    // Also sets up the page's shoot panel: its folders, the gun files restored, gun 0 and bullet 0.
+    void BindDeviceLayout() override;
+    CShootControlUI* ShootPanel() const;
+    // The gun files of the mouse's data folder and the factory folder.
+    CShootStore ShootStore() const;
+    // Builds the recoil image from the four user gun files and posts its write: ReadDeviceInfo,
+    // BeginTransfer, WriteShootData, EndTransfer, through the receiver each only once it reports the
+    // mouse there. A refused chunk still closes the transfer. Returns why nothing was posted (a gun
+    // file the mouse cannot take, no open link), else empty; how the write ended is LastShootWrite(),
+    // and done, when given, gets that result on the UI thread.
+    std::string WriteShootBlock(std::function<void(int result)> done = {});
+    // LINK_OK or the failing command's code; LINK_NOT_READY before any write.
+    int LastShootWrite() const { return m_lastShootWrite.load(); }
+
     // The mouse's own renderers (seven LED columns).
     void RenderWave() override;
     void RenderColumnComet() override;
@@ -125,6 +143,8 @@ private:
     // A block read back (UI thread): the mirror, and the light state and current stage where the mouse
     // holds others than the profile, then the page.
     void TakeReadBack(uint8_t onBoardProfile, const MouseBlock& block);
+    // The recoil write's commands on the I/O worker; LINK_OK or the first failing command's code.
+    int SendShootImage(CCommandLink& link, const std::vector<uint8_t>& image);
     // The light bytes (1-8) of the mirror.
     void MirrorLight(const LightInfoRecord& light);
 
@@ -133,6 +153,7 @@ private:
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::atomic<int> m_lastWrite{0};
+    std::atomic<int> m_lastShootWrite{LINK_NOT_READY};
     MouseEffectState m_mouseEffects;  // the light thread's
     std::atomic<bool> m_clicked{false};
     bool m_paletteOpen = false;

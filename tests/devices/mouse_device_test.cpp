@@ -156,6 +156,64 @@ TEST_F(MouseOnVirtual, AnAbsentMouseStopsTheWriteBeforeAnyCommand) {
     EXPECT_EQ(Memory("settings")[16], 3);
 }
 
+TEST_F(MouseOnVirtual, TheRecoilImageGoesInWholeChunksWithThePresenceQuestion) {
+    struct Case {
+        bool receiver;
+        std::vector<int> prefix;  // the commands before the image's packets
+        std::vector<int> suffix;
+    };
+    const Case cases[] = {
+        {false, {3, 1}, {2}},
+        {true, {0xAA, 3, 3, 0xAA, 1, 0xAA}, {0xAA, 2}},  // the block in two 24-byte packets
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.receiver ? "receiver" : "cable");
+        Serve();
+        auto mouse = Open(c.receiver);
+        ASSERT_EQ(mouse->ShootStore().RestoreBrokenGuns(), 0);  // as the page does
+        const std::vector<uint8_t> image = mouse->ShootStore().Block().bytes;
+        ASSERT_EQ(image.size(), 2920u);
+        const size_t before = SentCommandIds(m_log).size();
+        ASSERT_EQ(mouse->WriteShootBlock(), "");
+        ASSERT_TRUE(mouse->WaitIdle(15000));
+        EXPECT_EQ(mouse->LastShootWrite(), LINK_OK);
+        std::vector<int> expected = c.prefix;
+        expected.insert(expected.end(), (2920 + 55) / 56, 23);  // 56 bytes a packet through the receiver too
+        expected.insert(expected.end(), c.suffix.begin(), c.suffix.end());
+        const std::vector<int> sent = SentCommandIds(m_log);
+        EXPECT_EQ(std::vector<int>(sent.begin() + static_cast<long>(before), sent.end()), expected);
+        const std::vector<uint8_t> memory = Memory("shoot");
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin()));
+        mouse->Shutdown();
+        m_server.reset();
+    }
+}
+
+TEST_F(MouseOnVirtual, AnAbsentMouseGetsNoRecoilImage) {
+    Serve();
+    auto mouse = Open(true);
+    ASSERT_EQ(mouse->ShootStore().RestoreBrokenGuns(), 0);  // as the page does
+    m_server->Control("reachable mouse-receiver no");
+    const size_t before = SentCommandIds(m_log).size();
+    ASSERT_EQ(mouse->WriteShootBlock(), "");
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->LastShootWrite(), LINK_DEVICE_ABSENT);
+    const std::vector<int> sent = SentCommandIds(m_log);
+    EXPECT_EQ(std::vector<int>(sent.begin() + static_cast<long>(before), sent.end()), std::vector<int>{0xAA});
+    EXPECT_EQ(Memory("shoot").at(0), 0);
+}
+
+TEST_F(MouseOnVirtual, ARefusedInformationBlockDoesNotStopTheRecoilImage) {
+    Serve();
+    auto mouse = Open(false);
+    ASSERT_EQ(mouse->ShootStore().RestoreBrokenGuns(), 0);
+    m_server->Control("fault mouse status-ff 1");  // the information block read again first
+    ASSERT_EQ(mouse->WriteShootBlock(), "");
+    ASSERT_TRUE(mouse->WaitIdle(15000));
+    EXPECT_EQ(mouse->LastShootWrite(), LINK_OK);
+    EXPECT_EQ(Memory("shoot").at(0), 0xAA);
+}
+
 TEST_F(MouseOnVirtual, FirstContactReadsTheScaleAndTheButtonMap) {
     for (const auto& [sensor, step, top] : {std::tuple{MouseSensor::OneSlope, 50, 520}, std::tuple{MouseSensor::TwoSlope, 100, 73}}) {
         Serve(sensor);

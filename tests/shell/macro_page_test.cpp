@@ -8,6 +8,7 @@
 #include "config/macro_store.h"
 #include "devices/macros/macro_control_ui.h"
 #include "devices/mouse/mouse_device.h"
+#include "language_keys.h"
 #include "main_window_fixture.h"
 #include "shell/msg_wnd.h"
 #include "ui/file_dialog.h"
@@ -234,32 +235,10 @@ TEST_F(MacroPageTest, ImportAndExportGoThroughTheFileDialog) {
 }
 
 TEST(MacroPageTexts, EveryTextKeyOfThePageAndItsMenuIsInBothLanguages) {
-    const auto read = [](const char* name) {
-        std::stringstream text;
-        text << std::ifstream(std::string(PX300_SOURCE_DIR "/skin/") + name).rdbuf();
-        return text.str();
-    };
-    const std::string languages[] = {read("lan_en.xml"), read("lan_cn.xml")};
-    for (const char* layout : {"XML/CustomControlXML/MacroControl.xml", "XML/Menus/macro_action_menu.xml"}) {
-        const std::string xml = read(layout);
-        ASSERT_FALSE(xml.empty()) << layout;
-        for (size_t at = xml.find(" text=\""); at != std::string::npos; at = xml.find(" text=\"", at + 1)) {
-            const size_t start = at + 7;
-            const std::string key = xml.substr(start, xml.find('"', start) - start);
-            if (key.find_first_not_of("0123456789") == std::string::npos) {
-                continue;  // an edit's number, no text key
-            }
-            for (const std::string& language : languages) {
-                EXPECT_NE(language.find("key=\"" + key + "\""), std::string::npos) << key << " of " << layout;
-            }
-        }
-    }
-    for (const char* key : {"message_text_2", "message_text_4", "message_text_5", "message_text_7", "message_text_16",
-                            "IsEmpty", "macro_action_down_text", "macro_action_up_text", "mouse_move_to_left_text",
-                            "mouse_move_to_right_text", "mouse_move_to_up_text", "mouse_move_to_down_text",
-                            "message_macro_import_failed", "message_macro_full", "message_macro_export_failed"}) {
-        for (const std::string& language : languages) {
-            EXPECT_NE(language.find("key=\"" + std::string(key) + "\""), std::string::npos) << key;
-        }
-    }
+    ExpectTextKeysInBothLanguages(
+        {"XML/CustomControlXML/MacroControl.xml", "XML/Menus/macro_action_menu.xml"},
+        {"message_text_2", "message_text_4", "message_text_5", "message_text_7", "message_text_16", "IsEmpty",
+         "macro_action_down_text", "macro_action_up_text", "mouse_move_to_left_text", "mouse_move_to_right_text",
+         "mouse_move_to_up_text", "mouse_move_to_down_text", "message_macro_import_failed", "message_macro_full",
+         "message_macro_export_failed"});
 }
