@@ -107,6 +107,7 @@ CControlUI* CMainWnd::CreateControl(const std::wstring& tag) {
     }
     if (lower == L"mpdevicepower") {
         return new CMpDevicePowerUI;
+    }
     if (lower == L"shootcontrol") {
         return BuildFrom(new CShootControlUI, kShootPanelLayout);
     }
