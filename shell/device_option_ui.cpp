@@ -55,12 +55,13 @@ void CDeviceOptionUI::SetDevice(CZanithUSBDevice* device) {
     m_device = device;
     m_preview = device != nullptr ? device->PreviewControl() : nullptr;
     if (device != nullptr) {
-        // From the thread that changed the lights: the timer change runs on the UI thread.
+        // From the thread that changed the lights: on the UI thread the new lights go out at once and
+        // the timer takes up its frame pace again.
         device->SetLightWake([this, device] {
             if (IDeviceHost* host = device->Host()) {
                 host->PostToUi([this] {
                     if (m_device != nullptr) {
-                        SetLightTimer(m_device->LightFrameMs());
+                        OnLightTick();
                     }
                 });
             }
