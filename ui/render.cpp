@@ -1,8 +1,10 @@
 #include "ui/render.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include "ui/image.h"
 #include "ui/image_cache.h"
@@ -62,6 +64,25 @@ void DrawNineSlice(QPainter& p, const QImage& image, const QRect& dst, const QRe
             DrawPiece(p, image, d, s, false, false);
         }
     }
+}
+// A single-line text laid out once for its font: laying a text out costs far more than drawing it, and
+// pages repaint the same labels at every light frame. UI thread only; the cache is emptied when it grows
+// past its bound.
+const QStaticText& LaidOut(const QString& text, const QFont& font) {
+    constexpr qsizetype kMaxTexts = 4096;
+    static QHash<QString, QStaticText> texts;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = texts.constFind(key); it != texts.constEnd()) {
+        return *it;
+    }
+    if (texts.size() >= kMaxTexts) {
+        texts.clear();
+    }
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font);
+    return *texts.insert(key, laidOut);
 }
 }  // namespace
 
@@ -171,7 +192,23 @@ void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color
     m_painter.save();
     m_painter.setFont(qfont);
     m_painter.setPen(ToQColor(color));
-    m_painter.drawText(ToQRect(rc), flags, qtext);
+    const QRect box = ToQRect(rc);
+    if (style & kTextWordBreak) {
+        m_painter.drawText(box, flags, qtext);
+    } else {
+        const QStaticText& line = LaidOut(qtext, qfont);
+        const QSizeF size = line.size();
+        const qreal x = (flags & Qt::AlignHCenter) ? box.left() + (box.width() - size.width()) / 2
+                        : (flags & Qt::AlignRight) ? box.left() + box.width() - size.width()
+                                                   : box.left();
+        const qreal y = (flags & Qt::AlignVCenter) ? box.top() + (box.height() - size.height()) / 2
+                        : (flags & Qt::AlignBottom) ? box.top() + box.height() - size.height()
+                                                    : box.top();
+        if (size.width() > box.width() || size.height() > box.height()) {
+            m_painter.setClipRect(box, Qt::IntersectClip);  // as a text drawn into a box, cut at its edges
+        }
+        m_painter.drawStaticText(QPointF(x, y), line);
+    }
     m_painter.restore();
 }
 
