@@ -3,6 +3,7 @@
 // or a WAV file (file_source.h). A source delivers mono float samples on a thread of its own until it
 // ends or is stopped.
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -18,17 +19,26 @@ public:
     // Set once the source has ended by itself: a file played to its end (Error() empty) or the sound
     // server went away (Error() says so).
     CEvent& Ended() { return m_ended; }
-    std::string Error() const { return m_error; }
+    std::string Error() const {
+        std::lock_guard lock(m_errorMutex);
+        return m_error;
+    }
     // Stops delivering within a bounded wait; feed is not called after it returns.
     virtual void Stop() = 0;
 
 protected:
     void End(std::string error) {
-        m_error = std::move(error);
+        {
+            std::lock_guard lock(m_errorMutex);
+            m_error = std::move(error);
+        }
         m_ended.Set();
     }
 
 private:
     CEvent m_ended{true, false};
-    std::string m_error;  // written before m_ended is set, read after
+    // Written before m_ended is set and read after; the lock makes that order visible to the reader,
+    // which learns of the end through the event's descriptor, not through a lock.
+    mutable std::mutex m_errorMutex;
+    std::string m_error;
 };
