@@ -37,12 +37,7 @@ protected:
         if (mouse == nullptr || !CUiPerson(*m_window).Click(L"key_Op_tab")) {
             return nullptr;
         }
-        // First contact's reads are over and their results taken on the UI thread.
-        if (!mouse->WaitIdle(5000)) {
-            return nullptr;
-        }
-        WaitFor([] { return false; }, 100);
-        return mouse;
+        return Settled(mouse);
     }
     static CKeySetControlUI& Editor(CZanithMouseDevice* mouse) { return *mouse->KeyAssignment()->Editor(); }
     static bool EditorShown(CZanithMouseDevice* mouse) { return Editor(mouse).FindSubControl(L"keyset_layout")->IsVisible(); }

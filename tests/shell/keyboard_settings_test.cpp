@@ -20,13 +20,7 @@ protected:
         if (!WaitFor([&] { return Shown(kKeyboardRow) && Device(kKeyboardRow)->InfoBlock()[2] == DEVICE_KEYBOARD; })) {
             return nullptr;
         }
-        auto* keyboard = dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow));
-        // First contact's reads (key table, settings) are over and their results taken.
-        if (keyboard == nullptr || !keyboard->WaitIdle(5000)) {
-            return nullptr;
-        }
-        WaitFor([] { return false; }, 100);
-        return keyboard;
+        return Settled(dynamic_cast<CZanithKeyboardDevice*>(Device(kKeyboardRow)));
     }
     // Waits until the keyboard's transfer in px300-virtual has byte `at` = value.
     bool KeyboardHolds(size_t at, uint8_t value) {

@@ -73,6 +73,16 @@ protected:
         CDeviceOptionUI* item = Item(optionRow);
         return item != nullptr && item->IsVisible();
     }
+    // The device once its first contact's reads are over and their results taken on the UI thread;
+    // null when it is null or does not settle.
+    template <class Kind>
+    Kind* Settled(Kind* device) {
+        if (device == nullptr || !device->WaitIdle(5000)) {
+            return nullptr;
+        }
+        WaitFor([] { return false; }, 100);
+        return device;
+    }
     CZanithUSBDevice* Device(int optionRow) {
         CDeviceOptionUI* item = Item(optionRow);
         return item != nullptr ? item->GetDevice() : nullptr;

@@ -34,7 +34,7 @@ protected:
             return nullptr;
         }
         m_window->ShowDeviceItem(m_window->ItemOfOptionRow(kMouseRow), true, true);
-        return dynamic_cast<CZanithMouseDevice*>(m_window->CurrentDevice());
+        return Settled(dynamic_cast<CZanithMouseDevice*>(m_window->CurrentDevice()));
     }
     // Waits until the mouse's block in px300-virtual has byte `at` = value.
     bool MouseHolds(size_t at, uint8_t value) {
