@@ -25,11 +25,11 @@ std::wstring EqSliderName(size_t band) {
 }
 
 // A volume read as a level 0-100 (value x 100, truncated); nothing for a value that is no number.
-std::optional<int32_t> LevelOf(std::optional<double> value) {
+std::optional<int32_t> LevelOf(std::optional<float> value) {
     if (!value || !std::isfinite(*value)) {
         return std::nullopt;
     }
-    const float scaled = static_cast<float>(*value) * 100.0f;
+    const float scaled = *value * 100.0f;
     return static_cast<int32_t>(std::clamp(std::trunc(scaled), 0.0f, 100.0f));
 }
 }  // namespace
