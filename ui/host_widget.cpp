@@ -107,7 +107,9 @@ void CHostWidget::OnScreenChanged() {
 
 void CHostWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
+    if (m_manager == nullptr || !m_manager->PaintsWholeClient()) {
+        painter.fillRect(event->rect(), palette().window());
+    }
     if (m_manager == nullptr) {
         return;
     }

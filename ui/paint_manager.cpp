@@ -19,6 +19,7 @@ namespace {
 std::wstring g_resourcePath;
 std::map<int, TFontInfoUI> g_fonts;
 TFontInfoUI g_defaultFont;
+uint64_t g_fontGeneration = 1;
 std::vector<CPaintManagerUI*> g_managers;
 
 template <class Vector, class Value>
@@ -65,14 +66,17 @@ std::wstring CPaintManagerUI::ResolvePath(std::wstring_view file) {
 
 void CPaintManagerUI::AddFont(int id, TFontInfoUI font) {
     g_fonts[id] = std::move(font);
+    ++g_fontGeneration;
 }
 
 void CPaintManagerUI::SetDefaultFont(TFontInfoUI font) {
     g_defaultFont = std::move(font);
+    ++g_fontGeneration;
 }
 
 void CPaintManagerUI::RemoveAllFonts() {
     g_fonts.clear();
+    ++g_fontGeneration;
 }
 
 TFontInfoUI CPaintManagerUI::GetFont(int id) {
@@ -84,14 +88,20 @@ bool CPaintManagerUI::HasFont(int id) {
     return g_fonts.count(id) != 0;
 }
 
+uint64_t CPaintManagerUI::FontGeneration() {
+    return g_fontGeneration;
+}
+
 int CPaintManagerUI::LoadPrivateFont(const std::wstring& path) {
     const int id = QFontDatabase::addApplicationFont(ToQString(path));
+    ++g_fontGeneration;
     return id < 0 ? 0 : id + 1;
 }
 
 void CPaintManagerUI::UnloadPrivateFont(int handle) {
     if (handle > 0) {
         QFontDatabase::removeApplicationFont(handle - 1);
+        ++g_fontGeneration;
     }
 }
 
@@ -264,9 +274,20 @@ void CPaintManagerUI::Invalidate() {
 }
 
 void CPaintManagerUI::Invalidate(const UiRect& rc) {
-    if (QWidget* host = m_impl->host; host != nullptr && !rc.IsEmpty()) {
-        host->update(rc.left, rc.top, rc.Width(), rc.Height());
+    QWidget* host = m_impl->host;
+    if (host == nullptr || rc.IsEmpty()) {
+        return;
     }
+    // Parts that change together (the lights of a device picture) are repainted as one rectangle
+    // around them when it is small or not much larger than they are: a region of many rectangles
+    // makes every image under it take Qt's slow drawing path, split over pooled threads.
+    UiRect area = rc;
+    const UiRect joined = m_dirty.United(rc);
+    if (joined.Area() <= kJoinedArea || joined.Area() <= kJoinSlack * (m_dirty.Area() + rc.Area())) {
+        area = joined;
+        m_dirty = joined;
+    }
+    host->update(area.left, area.top, area.Width(), area.Height());
 }
 
 void CPaintManagerUI::NeedUpdate() {
@@ -481,10 +502,19 @@ void CPaintManagerUI::OnResize(UiSize client) {
 }
 
 void CPaintManagerUI::Paint(CRenderUI& render, const UiRect& paint) {
+    m_dirty = {};  // what is invalidated from here on is painted next time
     LayoutIfNeeded();
     if (m_root != nullptr && m_root->IsVisible()) {
         m_root->DoPaint(render, paint);
     }
+}
+
+bool CPaintManagerUI::PaintsWholeClient() const {
+    if (m_root == nullptr || !m_root->IsVisible() || m_root->GetBkColor() >> 24 != 0xFF) {
+        return false;
+    }
+    const UiRect& pos = m_root->GetPos();
+    return pos.left <= 0 && pos.top <= 0 && pos.right >= m_client.cx && pos.bottom >= m_client.cy;
 }
 
 void CPaintManagerUI::InitControl(CControlUI* control) {

@@ -43,6 +43,9 @@ public:
     static void RemoveAllFonts();  // keeps the default font
     static TFontInfoUI GetFont(int id);
     static bool HasFont(int id);
+    // Counts the changes of the font table and of the registered font files, so that what was laid
+    // out in an older table is known to be stale.
+    static uint64_t FontGeneration();
     // Registers a font file (TTF/OTF) for this process: a handle > 0, or 0 when it cannot be loaded.
     static int LoadPrivateFont(const std::wstring& path);
     static void UnloadPrivateFont(int handle);
@@ -121,6 +124,9 @@ public:
     void OnKeyDown(uint32_t vk, uint16_t keyState);
     void OnResize(UiSize client);
     void Paint(CRenderUI& render, const UiRect& paint);
+    // Whether painting the tree covers the whole client area (the root fills it with an opaque
+    // colour), so that the host need not clear what it repaints first.
+    bool PaintsWholeClient() const;
 
     // Called by controls when they join or leave this manager.
     void InitControl(CControlUI* control);
@@ -147,6 +153,9 @@ private:
     UiRect m_caption;
     UiPoint m_lastMouse;
     bool m_layoutNeeded = true;
+    static constexpr int64_t kJoinSlack = 2;            // a joined repaint may be this much larger than its parts
+    static constexpr int64_t kJoinedArea = 320 * 200;  // or this large whatever its parts
+    UiRect m_dirty;                                     // the rectangle invalidated since the last paint
     UiSize m_client;
     CControlUI* m_focus = nullptr;
     CControlUI* m_hot = nullptr;

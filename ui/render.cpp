@@ -1,16 +1,13 @@
 #include "ui/render.h"
 
-#include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStaticText>
 
 #include "ui/image.h"
 #include "ui/image_cache.h"
 #include "ui/paint_manager.h"
-#include "ui/qt_font.h"
 #include "ui/qt_text.h"
+#include "ui/text_lines.h"
 
 namespace {
 QRect ToQRect(const UiRect& rc) {
@@ -19,6 +16,14 @@ QRect ToQRect(const UiRect& rc) {
 
 QColor ToQColor(UiColor c) {
     return QColor::fromRgba(c);
+}
+
+int HorizontalAlignment(unsigned style) {
+    return (style & kTextCenter) ? Qt::AlignHCenter : (style & kTextRight) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+int VerticalAlignment(unsigned style) {
+    return (style & kTextVCenter) ? Qt::AlignVCenter : (style & kTextBottom) ? Qt::AlignBottom : Qt::AlignTop;
 }
 
 // Draws src of the image into dst, tiled in the requested directions.
@@ -64,25 +69,6 @@ void DrawNineSlice(QPainter& p, const QImage& image, const QRect& dst, const QRe
             DrawPiece(p, image, d, s, false, false);
         }
     }
-}
-// A single-line text laid out once for its font: laying a text out costs far more than drawing it, and
-// pages repaint the same labels at every light frame. UI thread only; the cache is emptied when it grows
-// past its bound.
-const QStaticText& LaidOut(const QString& text, const QFont& font) {
-    constexpr qsizetype kMaxTexts = 4096;
-    static QHash<QString, QStaticText> texts;
-    const QString key = font.key() + QChar(0x1F) + text;
-    if (auto it = texts.constFind(key); it != texts.constEnd()) {
-        return *it;
-    }
-    if (texts.size() >= kMaxTexts) {
-        texts.clear();
-    }
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-    laidOut.prepare(QTransform(), font);
-    return *texts.insert(key, laidOut);
 }
 }  // namespace
 
@@ -156,7 +142,9 @@ bool CRenderUI::DrawImage(const UiRect& rc, std::wstring_view imageString) {
         return false;
     }
     const double opacity = m_painter.opacity();
-    m_painter.setOpacity(opacity * info.fade / 255.0);
+    if (info.fade != 255) {
+        m_painter.setOpacity(opacity * info.fade / 255.0);
+    }
     const UiRect& c = info.corner;
     if (c.left > 0 || c.top > 0 || c.right > 0 || c.bottom > 0) {
         const QMargins srcCorner(sourceScaled(c.left), sourceScaled(c.top), sourceScaled(c.right),
@@ -164,10 +152,14 @@ bool CRenderUI::DrawImage(const UiRect& rc, std::wstring_view imageString) {
         const QMargins dstCorner(m_manager.Scale(c.left), m_manager.Scale(c.top), m_manager.Scale(c.right),
                                  m_manager.Scale(c.bottom));
         DrawNineSlice(m_painter, skin->image, dst, src, srcCorner, dstCorner, info.hole);
+    } else if (!info.xtiled && !info.ytiled && src.size() != dst.size()) {
+        m_painter.drawImage(dst.topLeft(), ScaledSkinImage(*skin, src, dst.size()));
     } else {
         DrawPiece(m_painter, skin->image, dst, src, info.xtiled, info.ytiled);
     }
-    m_painter.setOpacity(opacity);
+    if (info.fade != 255) {
+        m_painter.setOpacity(opacity);
+    }
     return true;
 }
 
@@ -175,41 +167,36 @@ void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color
     if (rc.IsEmpty() || text.empty()) {
         return;
     }
-    const QFont qfont = MakeQFont(font, m_manager);
-
-    int flags = (style & kTextCenter)  ? Qt::AlignHCenter
-                : (style & kTextRight) ? Qt::AlignRight
-                                       : Qt::AlignLeft;
-    flags |= (style & kTextVCenter)  ? Qt::AlignVCenter
-             : (style & kTextBottom) ? Qt::AlignBottom
-                                     : Qt::AlignTop;
-    QString qtext = ToQString(text);
-    if (style & kTextWordBreak) {
-        flags |= Qt::TextWordWrap;
-    } else if (style & kTextEndEllipsis) {
-        qtext = QFontMetrics(qfont).elidedText(qtext, Qt::ElideRight, rc.Width());
-    }
-    m_painter.save();
-    m_painter.setFont(qfont);
-    m_painter.setPen(ToQColor(color));
     const QRect box = ToQRect(rc);
     if (style & kTextWordBreak) {
-        m_painter.drawText(box, flags, qtext);
-    } else {
-        const QStaticText& line = LaidOut(qtext, qfont);
-        const QSizeF size = line.size();
-        const qreal x = (flags & Qt::AlignHCenter) ? box.left() + (box.width() - size.width()) / 2
-                        : (flags & Qt::AlignRight) ? box.left() + box.width() - size.width()
-                                                   : box.left();
-        const qreal y = (flags & Qt::AlignVCenter) ? box.top() + (box.height() - size.height()) / 2
-                        : (flags & Qt::AlignBottom) ? box.top() + box.height() - size.height()
-                                                    : box.top();
-        if (size.width() > box.width() || size.height() > box.height()) {
-            m_painter.setClipRect(box, Qt::IntersectClip);  // as a text drawn into a box, cut at its edges
-        }
-        m_painter.drawStaticText(QPointF(x, y), line);
+        const int flags = Qt::TextWordWrap | HorizontalAlignment(style) | VerticalAlignment(style);
+        m_painter.save();
+        m_painter.setFont(SharedQFont(font, m_manager));
+        m_painter.setPen(ToQColor(color));
+        m_painter.drawText(box, flags, ToQString(text));
+        m_painter.restore();
+        return;
     }
-    m_painter.restore();
+    const TextLine& line = LaidOutLine(font, m_manager, text, (style & kTextEndEllipsis) ? rc.Width() : -1, color);
+    const QSizeF& size = line.size;
+    const int horizontal = HorizontalAlignment(style);
+    const int vertical = VerticalAlignment(style);
+    const qreal x = horizontal == Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
+                    : horizontal == Qt::AlignRight ? box.left() + box.width() - size.width()
+                                                   : box.left();
+    const qreal y = vertical == Qt::AlignVCenter  ? box.top() + (box.height() - size.height()) / 2
+                    : vertical == Qt::AlignBottom ? box.top() + box.height() - size.height()
+                                                  : box.top();
+    const QPoint at(qRound(x) - TextLine::kMargin, qRound(y) - TextLine::kMargin);
+    // As a text drawn into a box, cut at its edges.
+    if (size.width() > box.width() || size.height() > box.height()) {
+        m_painter.save();
+        m_painter.setClipRect(box, Qt::IntersectClip);
+        m_painter.drawImage(at, line.image);
+        m_painter.restore();
+    } else {
+        m_painter.drawImage(at, line.image);
+    }
 }
 
 CRenderUI::Clip::Clip(CRenderUI& render, const UiRect& rc) : m_painter(render.m_painter) {

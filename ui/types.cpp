@@ -11,6 +11,16 @@ UiRect UiRect::Intersected(const UiRect& o) const {
     return r;
 }
 
+UiRect UiRect::United(const UiRect& o) const {
+    if (IsEmpty()) {
+        return o;
+    }
+    if (o.IsEmpty()) {
+        return *this;
+    }
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
 UiRect UiRect::Deflated(const UiRect& insets) const {
     UiRect r{left + insets.left, top + insets.top, right - insets.right, bottom - insets.bottom};
     r.right = std::max(r.right, r.left);

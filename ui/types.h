@@ -34,6 +34,9 @@ struct UiRect {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
     UiRect Intersected(const UiRect& o) const;
+    // The smallest rectangle holding both (an empty one adds nothing).
+    UiRect United(const UiRect& o) const;
+    int64_t Area() const { return IsEmpty() ? 0 : int64_t{Width()} * Height(); }
     UiRect Deflated(const UiRect& insets) const;
     UiRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     bool operator==(const UiRect&) const = default;

@@ -1,11 +1,13 @@
-// Figures of the key buttons of a keyboard page: painting 170 keys on their select panel with and
-// without their lights (the light tick repaints them all), and ending a drag selection over them.
+// Figures of the key buttons of a keyboard page: painting 170 keys (cap, light and label, as the
+// keyboard picture has them) on their select panel with and without their lights (the light tick
+// repaints them all), and ending a drag selection over them.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "controls/device_key_button.h"
 #include "controls/select_panel.h"
@@ -33,9 +35,11 @@ struct CKeyPage {
             key->SetFloatPos({x, y, x + 26, y + 28});
             key->SetFixedWidth(26);
             key->SetFixedHeight(28);
-            key->SetLightImage(L"common/controls/key_light.svg");
-            key->SetKeyUnsetImage(L"common/controls/key_unset.svg");
-            key->ShowKeyUnsetImage(true);
+            key->SetBkImage(L"common/key_cap.svg");
+            key->SetLightImage(L"common/key_light.svg");
+            key->SetText(L"F" + std::to_wstring(i % 13));
+            key->SetFont(10);
+            key->SetTextColor(0xFFF4F6F8);
             key->ShowLight(lit);
             key->SetLightColor(static_cast<UiColor>(i * 0x010203), 200);
             panel->Add(key);

@@ -327,7 +327,8 @@ int main(int argc, char** argv) {
         ShowAsOnADesktop(window, true);
         window.ShowDeviceItem(window.ItemOfOptionRow(1), true, true);
         PumpFor(2000);
-        std::printf("keyboard wave, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds), seconds);
+        std::printf("keyboard wave, window shown, by thread:\n");
+        std::printf("keyboard wave, window shown:   %.3f %% of one core over %d s\n", CpuShare(seconds, true), seconds);
         StopVirtual(server);
         Pump([&] { return AllShown(window, 0); }, 10000);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <fstream>
 #include <set>
@@ -11,8 +12,39 @@
 #include "test_window.h"
 #include "tests/support/temp_dir.h"
 #include "ui/image_cache.h"
+#include "ui/paint_manager.h"
+#include "ui/render.h"
 
 namespace {
+constexpr QRgb kPaper = 0xFFFFFFFF;
+
+// Draws with a window's renderer onto a white page and gives the page.
+template <class Draw>
+QImage Drawn(QSize size, Draw draw) {
+    CPaintManagerUI manager;
+    QImage page(size, QImage::Format_ARGB32_Premultiplied);
+    page.fill(kPaper);
+    QPainter painter(&page);
+    CRenderUI render(painter, manager);
+    draw(render);
+    painter.end();
+    return page;
+}
+
+// The columns that hold something other than the page.
+int InkedColumns(const QImage& page) {
+    int columns = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.pixel(x, y) != kPaper) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
 QRgb At(const QImage& image, const UiRect& rc, int dx, int dy) {
     return image.pixel(rc.left + dx, rc.top + dy);
 }
@@ -71,5 +103,59 @@ TEST(Render, AnSvgNamingAHugeSizeIsRefusedInsteadOfFillingTheMemory) {
     const SkinImage* image = FindSkinImage(small, 144);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->image.size(), QSize(30, 15));
+}
+
+// Stretched images are kept scaled, opaque ones without alpha: a skin change must still show the new
+// skin's picture, and a half-transparent picture must still blend.
+TEST(Render, StretchedAndOpaqueImagesFollowASkinChangeAndTransparentOnesStillBlend) {
+    TestApplication();
+    TempDir first;
+    TempDir second;
+    const auto write = [](const TempDir& dir, QColor colour) {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdWString((dir.Path() / "pic.png").wstring())));
+    };
+    write(first, QColor(200, 0, 0));
+    write(second, QColor(0, 0, 200, 128));
+    const auto stretched = [](CRenderUI& render) { render.DrawImage({0, 0, 20, 20}, L"pic.png"); };
+
+    CPaintManagerUI::SetResourcePath(first.Path().wstring());
+    EXPECT_EQ(Drawn({20, 20}, stretched).pixel(10, 10), qRgb(200, 0, 0));
+    CPaintManagerUI::SetResourcePath(second.Path().wstring());
+    const QRgb blended = Drawn({20, 20}, stretched).pixel(10, 10);
+    EXPECT_NEAR(qRed(blended), 127, 2);
+    EXPECT_NEAR(qBlue(blended), 227, 2);
+    CPaintManagerUI::SetResourcePath(TestDataDir());
+}
+
+// Laid-out lines are kept by font, scale and width: a new font table and a wider box must show.
+TEST(Render, TextFollowsAChangeOfItsFontAndTheWidthItIsCutTo) {
+    TestApplication();
+    constexpr int kFont = 77;
+    const auto line = [](UiRect box, unsigned style) {
+        return [box, style](CRenderUI& render) {
+            render.DrawText(box, L"WWWWWWWWWW", 0xFF000000, kFont, style | kTextVCenter);
+        };
+    };
+    CPaintManagerUI::AddFont(kFont, {L"", 10});
+    const int small = InkedColumns(Drawn({400, 60}, line({0, 0, 400, 60}, 0)));
+    CPaintManagerUI::AddFont(kFont, {L"", 20});
+    const int large = InkedColumns(Drawn({400, 60}, line({0, 0, 400, 60}, 0)));
+    EXPECT_GT(small, 20);
+    EXPECT_GT(large, small * 3 / 2);
+
+    // The same font under another id, cut first: the wide box must not get the cut line.
+    CPaintManagerUI::AddFont(kFont + 1, {L"", 20});
+    const auto cutLine = [](UiRect box) {
+        return [box](CRenderUI& render) {
+            render.DrawText(box, L"WWWWWWWWWW", 0xFF000000, kFont + 1, kTextEndEllipsis | kTextVCenter);
+        };
+    };
+    const int cut = InkedColumns(Drawn({400, 60}, cutLine({0, 0, 60, 60})));
+    const int whole = InkedColumns(Drawn({400, 60}, cutLine({0, 0, 400, 60})));
+    EXPECT_LE(cut, 60);
+    EXPECT_EQ(whole, large);
+    CPaintManagerUI::RemoveAllFonts();
 }
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Single-line texts laid out and drawn once per font, scale and colour (inside ui/ only). Laying a
+// text out and drawing its glyphs one by one costs far more than copying a finished picture of it,
+// and pages repaint the same labels at every light frame. UI thread only.
+#include <QFont>
+#include <QImage>
+#include <string_view>
+
+#include "ui/types.h"
+
+class CPaintManagerUI;
+
+struct TextLine {
+    static constexpr int kMargin = 2;  // transparent pixels around the text, for glyphs that reach out
+    QImage image;                      // the text at (kMargin, kMargin)
+    QSizeF size;                       // the laid-out text's size, without the margin
+};
+
+// The Qt font of a font-table id at the window's scale, kept until the font table changes.
+const QFont& SharedQFont(int fontId, const CPaintManagerUI& manager);
+
+// text in that font and colour, cut with an ellipsis to elideWidth pixels when elideWidth >= 0. The
+// reference stays valid until the next call.
+const TextLine& LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
+                            UiColor color);
