@@ -245,7 +245,7 @@ void CDeviceOptionUI::SetLightTimer(uint32_t periodMs) {
     if (periodMs == 0) {
         KillTimer(kItemTimerLight);
     } else {
-        SetTimer(kItemTimerLight, periodMs);
+        SetBeatTimer(kItemTimerLight, periodMs);  // devices at the same pace tick in one wake-up
     }
 }
 

@@ -208,6 +208,10 @@ bool CControlUI::SetTimer(uint32_t id, uint32_t elapseMs) {
     return m_manager != nullptr && m_manager->SetTimer(this, id, elapseMs);
 }
 
+bool CControlUI::SetBeatTimer(uint32_t id, uint32_t periodMs) {
+    return m_manager != nullptr && m_manager->SetBeatTimer(this, id, periodMs);
+}
+
 void CControlUI::KillTimer(uint32_t id) {
     if (m_manager != nullptr) {
         m_manager->KillTimer(this, id);

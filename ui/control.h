@@ -115,6 +115,9 @@ public:
     // killed (the default DoEvent turns it into the "timer" notification). Setting a running id again
     // restarts it. From another thread the change is queued to the UI thread. False when detached.
     bool SetTimer(uint32_t id, uint32_t elapseMs);
+    // As SetTimer, with the ticks on the multiples of the period shared by every control, so that
+    // controls ticking at the same period wake the UI thread together.
+    bool SetBeatTimer(uint32_t id, uint32_t periodMs);
     void KillTimer(uint32_t id);
     void KillTimers();
 

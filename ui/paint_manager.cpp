@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -28,6 +29,14 @@ void EraseValue(Vector& v, const Value& value) {
 }
 
 const std::vector<CControlUI*> kNoControls;
+
+// From now to the next multiple of the period on the steady clock (1 to period ms).
+int MsToNextBeat(uint32_t periodMs) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    return static_cast<int>(periodMs - static_cast<uint64_t>(now) % periodMs);
+}
 }  // namespace
 
 struct CPaintManagerUI::Impl {
@@ -36,6 +45,7 @@ struct CPaintManagerUI::Impl {
     // the UI thread; pending work is dropped with it.
     QObject context;
     std::map<std::pair<uint64_t, uint32_t>, std::unique_ptr<QTimer>> timers;
+    std::map<std::pair<uint64_t, uint32_t>, uint32_t> beats;  // the beat timers among them, by period
 
     bool OnUiThread() const { return QThread::currentThread() == context.thread(); }
 };
@@ -318,6 +328,14 @@ void CPaintManagerUI::SetCursor(UiCursor cursor) {
 }
 
 bool CPaintManagerUI::SetTimer(CControlUI* control, uint32_t id, uint32_t elapseMs) {
+    return StartTimer(control, id, elapseMs, false);
+}
+
+bool CPaintManagerUI::SetBeatTimer(CControlUI* control, uint32_t id, uint32_t periodMs) {
+    return StartTimer(control, id, periodMs, true);
+}
+
+bool CPaintManagerUI::StartTimer(CControlUI* control, uint32_t id, uint32_t elapseMs, bool beat) {
     if (control == nullptr) {
         return false;
     }
@@ -325,9 +343,9 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, uint32_t id, uint32_t elapse
     if (!m_impl->OnUiThread()) {
         QMetaObject::invokeMethod(
             &m_impl->context,
-            [this, serial, id, elapseMs] {
+            [this, serial, id, elapseMs, beat] {
                 if (CControlUI* c = FindBySerial(serial)) {
-                    SetTimer(c, id, elapseMs);
+                    StartTimer(c, id, elapseMs, beat);
                 }
             },
             Qt::QueuedConnection);
@@ -336,18 +354,29 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, uint32_t id, uint32_t elapse
     if (FindBySerial(serial) != control) {
         return false;
     }
-    auto& timer = m_impl->timers[{serial, id}];
+    const auto key = std::make_pair(serial, id);
+    auto& timer = m_impl->timers[key];
     if (!timer) {
         timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, &m_impl->context, [this, serial, id] {
-            CControlUI* c = FindBySerial(serial);
-            if (c == nullptr) {
-                return;
+        QObject::connect(timer.get(), &QTimer::timeout, &m_impl->context, [this, key, self = timer.get()] {
+            if (auto it = m_impl->beats.find(key); it != m_impl->beats.end()) {
+                self->start(MsToNextBeat(it->second));
             }
-            Deliver(UiEvent::Timer, c, m_lastMouse, 0, id);
+            if (CControlUI* c = FindBySerial(key.first)) {
+                Deliver(UiEvent::Timer, c, m_lastMouse, 0, key.second);
+            }
         });
     }
-    timer->start(static_cast<int>(std::max<uint32_t>(elapseMs, 1)));
+    const uint32_t period = std::max<uint32_t>(elapseMs, 1);
+    if (beat) {
+        m_impl->beats[key] = period;
+        timer->setTimerType(Qt::PreciseTimer);  // a coarse timer could wander off the beat
+        timer->start(MsToNextBeat(period));
+    } else {
+        m_impl->beats.erase(key);
+        timer->setTimerType(Qt::CoarseTimer);
+        timer->start(static_cast<int>(period));
+    }
     return true;
 }
 
@@ -363,6 +392,7 @@ void CPaintManagerUI::KillTimer(CControlUI* control, uint32_t id) {
                 if (auto it = m_impl->timers.find({serial, id}); it != m_impl->timers.end()) {
                     it->second->stop();
                 }
+                m_impl->beats.erase({serial, id});
             },
             Qt::QueuedConnection);
         return;
@@ -372,6 +402,7 @@ void CPaintManagerUI::KillTimer(CControlUI* control, uint32_t id) {
     if (auto it = m_impl->timers.find({serial, id}); it != m_impl->timers.end()) {
         it->second->stop();
     }
+    m_impl->beats.erase({serial, id});
 }
 
 void CPaintManagerUI::KillTimers(CControlUI* control) {
@@ -388,6 +419,7 @@ void CPaintManagerUI::KillTimers(CControlUI* control) {
     while (it != m_impl->timers.end() && it->first.first == serial) {
         it->second->stop();
         it->second.release()->deleteLater();
+        m_impl->beats.erase(it->first);
         it = m_impl->timers.erase(it);
     }
 }
@@ -398,6 +430,7 @@ void CPaintManagerUI::KillAllTimers() {
         timer.release()->deleteLater();
     }
     m_impl->timers.clear();
+    m_impl->beats.clear();
 }
 
 TEventUI CPaintManagerUI::MakeEvent(UiEvent type, CControlUI* sender, UiPoint pt, uint16_t keyState) const {

@@ -108,6 +108,9 @@ public:
 
     // Control timers (see CControlUI::SetTimer). Thread-safe.
     bool SetTimer(CControlUI* control, uint32_t id, uint32_t elapseMs);
+    // A timer that ticks on the multiples of its period, counted from one origin for every window:
+    // controls ticking at the same period wake the UI thread together. Otherwise as SetTimer.
+    bool SetBeatTimer(CControlUI* control, uint32_t id, uint32_t periodMs);
     void KillTimer(CControlUI* control, uint32_t id);
     void KillTimers(CControlUI* control);
     void KillAllTimers();
@@ -152,6 +155,8 @@ private:
     UiSize m_maxInfo;
     UiRect m_caption;
     UiPoint m_lastMouse;
+    bool StartTimer(CControlUI* control, uint32_t id, uint32_t elapseMs, bool beat);
+
     bool m_layoutNeeded = true;
     static constexpr int64_t kJoinSlack = 2;            // a joined repaint may be this much larger than its parts
     static constexpr int64_t kJoinedArea = 320 * 200;  // or this large whatever its parts

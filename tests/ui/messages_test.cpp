@@ -5,7 +5,10 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <vector>
 #include <thread>
 
 #include "platform/tick.h"
@@ -44,6 +47,33 @@ TEST_F(MessagesTest, AControlTimerFiresUntilKilled) {
     const size_t fired = window.timers.size();
     QTest::qWait(40);
     EXPECT_EQ(window.timers.size(), fired);
+}
+
+// Two controls ticking at the same period, started apart, tick on the same beat (one wake-up).
+TEST_F(MessagesTest, BeatTimersOfOnePeriodTickTogetherWheneverTheyStarted) {
+    constexpr uint32_t kPeriod = 60;
+    std::map<WPARAM, std::vector<uint64_t>> ticks;
+    const auto sort = [&] {
+        ticks.clear();
+        for (size_t i = 0; i < window.timers.size(); ++i) {
+            ticks[window.timers[i]].push_back(window.timerTimes[i]);
+        }
+        return ticks[1].size() >= 8 && ticks[2].size() >= 8;
+    };
+    ASSERT_TRUE(window.FindControl(L"slider")->SetBeatTimer(1, kPeriod));
+    QTest::qWait(25);
+    ASSERT_TRUE(window.FindControl(L"ok_btn")->SetBeatTimer(2, kPeriod));
+    ASSERT_TRUE(PumpUntil(sort, 3000));
+    window.FindControl(L"slider")->KillTimer(1);
+    window.FindControl(L"ok_btn")->KillTimer(2);
+    // Each tick of the second falls within a few ms of a tick of the first (started 25 ms later, a
+    // plain timer would stay 25 ms off); a late wake-up now and then is allowed.
+    size_t together = 0;
+    for (uint64_t t : ticks[2]) {
+        together += std::any_of(ticks[1].begin(), ticks[1].end(),
+                                [t](uint64_t first) { return (t > first ? t - first : first - t) <= 8; });
+    }
+    EXPECT_GE(together * 4, ticks[2].size() * 3) << together << " of " << ticks[2].size();
 }
 
 TEST_F(MessagesTest, AControlTimerSetFromAWorkerThreadFiresOnTheUiThread) {

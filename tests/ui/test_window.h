@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "platform/tick.h"
 #include "ui/control.h"
 #include "ui/paint_manager.h"
 #include "ui/window.h"
@@ -25,6 +26,7 @@ public:
     void Notify(TNotifyUI& msg) override {
         if (msg.sType == L"timer") {
             timers.push_back(msg.wParam);
+            timerTimes.push_back(GetTickCount64());
             return;
         }
         log.push_back(msg.sType + L":" + (msg.pSender != nullptr ? msg.pSender->GetName() : L""));
@@ -44,6 +46,7 @@ public:
 
     std::vector<std::wstring> log;  // "type:sender name"
     std::vector<WPARAM> timers;     // ids of "timer" notifications
+    std::vector<uint64_t> timerTimes;  // and when each arrived
     TNotifyUI last;
     MessageHandler onMessage;
     std::function<void(TNotifyUI&)> onNotify;
