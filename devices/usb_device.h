@@ -61,9 +61,11 @@ constexpr uint32_t kItemTimerRefresh = 1002;
 
 // A light frame's time: moving lights are rendered at most once in it, and a wired device's light
 // tick pushes them at that pace. Lights a device could draw itself go at about 30 frames a second;
-// lights only the host draws (the keyboard's sound display and colour fill) at about 60.
+// lights only the host draws (the keyboard's sound display and colour fill) at about 60; lights
+// drawn only for the page (the keyboard's own modes) at 20, which a picture on screen needs.
 constexpr uint32_t kLightFrameMs = 33;
 constexpr uint32_t kHostDrawnFrameMs = 16;
+constexpr uint32_t kPageOnlyFrameMs = 50;
 
 class CZanithUSBDevice : public CHorizontalLayoutUI, public INotifyUI {
 public:

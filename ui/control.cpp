@@ -359,7 +359,7 @@ void CControlUI::DoPaint(CRenderUI& render, const UiRect& paint) {
 }
 
 void CControlUI::PaintBkColor(CRenderUI& render) {
-    if (m_bkColor != 0) {
+    if (m_bkColor != 0 && (m_bkImage.empty() || !render.ImageCovers(m_pos, m_bkImage))) {
         render.FillRect(m_pos, m_bkColor);
     }
 }

@@ -291,6 +291,9 @@ void CPaintManagerUI::Invalidate(const UiRect& rc) {
     // Parts that change together (the lights of a device picture) are repainted as one rectangle
     // around them when it is small or not much larger than they are: a region of many rectangles
     // makes every image under it take Qt's slow drawing path, split over pooled threads.
+    if (m_dirty.Intersected(rc) == rc) {
+        return;  // within what has been handed to Qt since the last paint
+    }
     UiRect area = rc;
     const UiRect joined = m_dirty.United(rc);
     if (joined.Area() <= kJoinedArea || joined.Area() <= kJoinSlack * (m_dirty.Area() + rc.Area())) {

@@ -26,6 +26,22 @@ int VerticalAlignment(unsigned style) {
     return (style & kTextVCenter) ? Qt::AlignVCenter : (style & kTextBottom) ? Qt::AlignBottom : Qt::AlignTop;
 }
 
+// A length of an image string's source part in the pixels of the image (an SVG drawn at a scale).
+int ToImagePixels(int v, double ratio) {
+    return static_cast<int>(v * ratio + 0.5);
+}
+
+// The part of the skin image an image string draws, in the image's pixels.
+QRect SourceRect(const TDrawInfoUI& info, const SkinImage& skin) {
+    if (!info.hasSource) {
+        return skin.image.rect();
+    }
+    const auto scaled = [ratio = skin.ratio](int v) { return ToImagePixels(v, ratio); };
+    return QRect(QPoint(scaled(info.source.left), scaled(info.source.top)),
+                 QPoint(scaled(info.source.right) - 1, scaled(info.source.bottom) - 1))
+        .intersected(skin.image.rect());
+}
+
 // Draws src of the image into dst, tiled in the requested directions.
 void DrawPiece(QPainter& p, const QImage& image, const QRect& dst, const QRect& src, bool xtiled,
                bool ytiled) {
@@ -123,14 +139,8 @@ bool CRenderUI::DrawImage(const UiRect& rc, std::wstring_view imageString) {
     if (skin == nullptr) {
         return false;
     }
-    const double ratio = skin->ratio;
-    const auto sourceScaled = [ratio](int v) { return static_cast<int>(v * ratio + 0.5); };
-    QRect src = skin->image.rect();
-    if (info.hasSource) {
-        src = QRect(QPoint(sourceScaled(info.source.left), sourceScaled(info.source.top)),
-                    QPoint(sourceScaled(info.source.right) - 1, sourceScaled(info.source.bottom) - 1))
-                  .intersected(skin->image.rect());
-    }
+    const auto sourceScaled = [ratio = skin->ratio](int v) { return ToImagePixels(v, ratio); };
+    const QRect src = SourceRect(info, *skin);
     QRect dst = ToQRect(rc);
     if (info.hasDest) {
         const UiRect& d = info.dest;
@@ -161,6 +171,21 @@ bool CRenderUI::DrawImage(const UiRect& rc, std::wstring_view imageString) {
         m_painter.setOpacity(opacity);
     }
     return true;
+}
+
+bool CRenderUI::ImageCovers(const UiRect& rc, std::wstring_view imageString) {
+    TDrawInfoUI info;
+    if (rc.IsEmpty() || m_painter.opacity() < 1.0 || !ParseImageString(imageString, info) || info.hasDest ||
+        info.fade != 255 || info.hole) {
+        return false;
+    }
+    const SkinImage* skin = FindSkinImage(info.file, m_manager.GetDPI());
+    if (skin == nullptr || skin->image.hasAlphaChannel()) {
+        return false;
+    }
+    // Without a destination the image, stretched, tiled or sliced, fills the rectangle when any of
+    // its source part lies within the image.
+    return !SourceRect(info, *skin).isEmpty();
 }
 
 void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color, int font, unsigned style) {

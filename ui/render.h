@@ -23,6 +23,9 @@ public:
     // Draws an image string of the skin (skin/README.md) into rc; false when nothing was drawn
     // (empty string, missing or unreadable file).
     bool DrawImage(const UiRect& rc, std::wstring_view image);
+    // Whether DrawImage of that image string would cover every pixel of rc with opaque ones, so that
+    // what lies under it need not be painted.
+    bool ImageCovers(const UiRect& rc, std::wstring_view image);
     // Text in a font of the font table (id -1: default), placed by TextStyle bits.
     void DrawText(const UiRect& rc, std::wstring_view text, UiColor color, int font, unsigned style);
 

@@ -98,7 +98,7 @@ public:
         return IsHostDrivenKeyboardMode(CurrentLightParams().mode) || (Preview() && PageShown());
     }
     uint32_t LightFrameMs() const override {
-        return IsHostDrivenKeyboardMode(CurrentLightParams().mode) ? kHostDrawnFrameMs : kLightFrameMs;
+        return IsHostDrivenKeyboardMode(CurrentLightParams().mode) ? kHostDrawnFrameMs : kPageOnlyFrameMs;
     }
 
 protected:

@@ -158,4 +158,48 @@ TEST(Render, TextFollowsAChangeOfItsFontAndTheWidthItIsCutTo) {
     EXPECT_EQ(whole, large);
     CPaintManagerUI::RemoveAllFonts();
 }
+
+// A control's colour is left out under an opaque image that covers it, and only then.
+TEST(Render, ABackgroundColourShowsThroughATransparentImageAndUnderADisabledOne) {
+    TestApplication();
+    TempDir skin;
+    QImage half(2, 2, QImage::Format_ARGB32);
+    half.fill(QColor(0, 0, 200, 128));
+    ASSERT_TRUE(half.save(QString::fromStdWString((skin.Path() / "half.png").wstring())));
+    QImage opaque(2, 2, QImage::Format_ARGB32);
+    opaque.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(opaque.save(QString::fromStdWString((skin.Path() / "opaque.png").wstring())));
+    CPaintManagerUI::SetResourcePath(skin.Path().wstring());
+    struct Case {
+        const wchar_t* image;
+        bool enabled;
+        QRgb expected;
+    } const cases[] = {
+        {L"opaque.png", true, qRgb(200, 0, 0)},
+        {L"half.png", true, qRgb(0, 127, 100)},  // green under half blue
+        {L"file='opaque.png' dest='0,0,10,10'", true, qRgb(0, 255, 0)},
+        {L"opaque.png", false, qRgb(172, 153, 92)},  // both faded over the page
+    };
+    for (const Case& c : cases) {
+        CPaintManagerUI manager;
+        auto* control = new CControlUI;
+        control->SetBkColor(0xFF00FF00);
+        control->SetBkImage(c.image);
+        control->SetEnabled(c.enabled);
+        manager.AttachRoot(control);
+        manager.OnResize({20, 20});
+        QImage page(20, 20, QImage::Format_ARGB32_Premultiplied);
+        page.fill(kPaper);
+        {
+            QPainter painter(&page);
+            CRenderUI render(painter, manager);
+            manager.Paint(render, {0, 0, 20, 20});
+        }
+        const QRgb at = page.pixel(15, 15);
+        EXPECT_NEAR(qRed(at), qRed(c.expected), 2) << c.image;
+        EXPECT_NEAR(qGreen(at), qGreen(c.expected), 2) << c.image;
+        EXPECT_NEAR(qBlue(at), qBlue(c.expected), 2) << c.image;
+    }
+    CPaintManagerUI::SetResourcePath(TestDataDir());
+}
 }  // namespace
