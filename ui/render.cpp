@@ -1,5 +1,6 @@
 #include "ui/render.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -193,17 +194,25 @@ void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color
         return;
     }
     const QRect box = ToQRect(rc);
-    if (style & kTextWordBreak) {
-        const int flags = Qt::TextWordWrap | HorizontalAlignment(style) | VerticalAlignment(style);
+    const int elideWidth = (style & kTextEndEllipsis) ? rc.Width() : -1;
+    const TextLine* line =
+        (style & kTextWordBreak) ? nullptr : LaidOutLine(font, m_manager, text, elideWidth, color);
+    if (line == nullptr) {
+        // Wrapped text, or a line too long to keep as a picture, is laid out as it is drawn.
+        const QFont& qfont = SharedQFont(font, m_manager);
+        QString shown = ToQString(text);
+        if (elideWidth >= 0 && !(style & kTextWordBreak)) {
+            shown = QFontMetrics(qfont).elidedText(shown, Qt::ElideRight, elideWidth);
+        }
+        const int wrap = (style & kTextWordBreak) ? Qt::TextWordWrap : Qt::TextSingleLine;
         m_painter.save();
-        m_painter.setFont(SharedQFont(font, m_manager));
+        m_painter.setFont(qfont);
         m_painter.setPen(ToQColor(color));
-        m_painter.drawText(box, flags, ToQString(text));
+        m_painter.drawText(box, wrap | HorizontalAlignment(style) | VerticalAlignment(style), shown);
         m_painter.restore();
         return;
     }
-    const TextLine& line = LaidOutLine(font, m_manager, text, (style & kTextEndEllipsis) ? rc.Width() : -1, color);
-    const QSizeF& size = line.size;
+    const QSizeF& size = line->size;
     const int horizontal = HorizontalAlignment(style);
     const int vertical = VerticalAlignment(style);
     const qreal x = horizontal == Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
@@ -217,10 +226,10 @@ void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color
     if (size.width() > box.width() || size.height() > box.height()) {
         m_painter.save();
         m_painter.setClipRect(box, Qt::IntersectClip);
-        m_painter.drawImage(at, line.image);
+        m_painter.drawImage(at, line->image);
         m_painter.restore();
     } else {
-        m_painter.drawImage(at, line.image);
+        m_painter.drawImage(at, line->image);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 namespace {
 constexpr size_t kMaxEntries = 4096;         // the caches are emptied when they grow past this
 constexpr qsizetype kMaxBytes = 16 << 20;  // or when the pictures of the lines take more than this
+constexpr double kMaxLineBytes = 1 << 20;  // a longer line is drawn as it stands, not kept
 
 // The entries of one font table: a change of the table (skin, language) starts them afresh, as does
 // growing past the bounds.
@@ -38,11 +40,14 @@ const std::wstring& KeyOf(int fontId, const CPaintManagerUI& manager, std::wstri
     return key;
 }
 
-TextLine MakeLine(const QFont& font, const QString& text, UiColor color) {
+std::optional<TextLine> MakeLine(const QFont& font, const QString& text, UiColor color) {
     QStaticText line(text);
     line.setTextFormat(Qt::PlainText);
     line.prepare(QTransform(), font);
     const QSizeF size = line.size();
+    if ((size.width() + 2 * TextLine::kMargin) * (size.height() + 2 * TextLine::kMargin) * 4 > kMaxLineBytes) {
+        return std::nullopt;
+    }
     QImage image(static_cast<int>(std::ceil(size.width())) + 2 * TextLine::kMargin,
                  static_cast<int>(std::ceil(size.height())) + 2 * TextLine::kMargin,
                  QImage::Format_ARGB32_Premultiplied);
@@ -66,7 +71,7 @@ const QFont& SharedQFont(int fontId, const CPaintManagerUI& manager) {
     return fonts.emplace(key, MakeQFont(fontId, manager)).first->second;
 }
 
-const TextLine& LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
+const TextLine* LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
                             UiColor color) {
     static uint64_t generation = 0;
     static qsizetype bytes = 0;
@@ -75,14 +80,17 @@ const TextLine& LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wst
         bytes = 0;
     }
     if (auto it = lines.find(KeyOf(fontId, manager, text, elideWidth, color)); it != lines.end()) {
-        return it->second;
+        return &it->second;
     }
     const QFont& font = SharedQFont(fontId, manager);
     QString shown = ToQString(text);
     if (elideWidth >= 0) {
         shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, elideWidth);
     }
-    TextLine line = MakeLine(font, shown, color);
-    bytes += line.image.sizeInBytes();
-    return lines.emplace(KeyOf(fontId, manager, text, elideWidth, color), std::move(line)).first->second;
+    std::optional<TextLine> line = MakeLine(font, shown, color);
+    if (!line) {
+        return nullptr;
+    }
+    bytes += line->image.sizeInBytes();
+    return &lines.emplace(KeyOf(fontId, manager, text, elideWidth, color), std::move(*line)).first->second;
 }

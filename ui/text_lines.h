@@ -20,6 +20,6 @@ struct TextLine {
 const QFont& SharedQFont(int fontId, const CPaintManagerUI& manager);
 
 // text in that font and colour, cut with an ellipsis to elideWidth pixels when elideWidth >= 0. The
-// reference stays valid until the next call.
-const TextLine& LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
+// pointer stays valid until the next call; null for a line too large to keep as a picture.
+const TextLine* LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
                             UiColor color);

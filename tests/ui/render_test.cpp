@@ -156,6 +156,15 @@ TEST(Render, TextFollowsAChangeOfItsFontAndTheWidthItIsCutTo) {
     const int whole = InkedColumns(Drawn({400, 60}, cutLine({0, 0, 400, 60})));
     EXPECT_LE(cut, 60);
     EXPECT_EQ(whole, large);
+
+    // A line far too long to keep as a picture is still drawn, within its box.
+    const std::wstring endless(200000, L'W');
+    const QImage page = Drawn({400, 60}, [&](CRenderUI& render) {
+        render.DrawText({100, 0, 300, 60}, endless, 0xFF000000, kFont, kTextVCenter);
+    });
+    EXPECT_GT(InkedColumns(page), 150);
+    EXPECT_EQ(InkedColumns(page.copy(0, 0, 100, 60)), 0);
+    EXPECT_EQ(InkedColumns(page.copy(300, 0, 100, 60)), 0);
     CPaintManagerUI::RemoveAllFonts();
 }
 
