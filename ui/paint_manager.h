@@ -100,6 +100,8 @@ public:
     void SetFocus(CControlUI* control);
 
     void Invalidate();
+    // Repaints rc, or a rectangle around it and what else waits for the next paint when that one is
+    // small or not much larger.
     void Invalidate(const UiRect& rc);
     void NeedUpdate();      // lay the tree out again before the next paint
     void LayoutIfNeeded();  // lay out now when needed (tests, measurements)
