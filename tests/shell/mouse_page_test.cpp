@@ -173,7 +173,9 @@ TEST_F(MousePageTest, TheSystemButtonOpensTheDesktopsMouseSettingsOrSaysThereAre
     // The click's notification itself. Like the palette test, this needs a process of its own (ctest
     // runs each case in one): after another modal window in the process the box's loop ends before its
     // hook runs.
-    TNotifyUI click{kNotifyClick, mouse->FindSubControl(L"windowdeviceset_1")};
+    TNotifyUI click;
+    click.sType = kNotifyClick;
+    click.pSender = mouse->FindSubControl(L"windowdeviceset_1");
     m_window->Notify(click);
     setenv("PATH", path.c_str(), 1);
     SetModalHook(nullptr);
