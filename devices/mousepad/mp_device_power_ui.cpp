@@ -1,6 +1,7 @@
 #include "devices/mousepad/mp_device_power_ui.h"
 
 #include "devices/mousepad/power_display.h"
+#include "ui/notifications.h"
 #include "ui/progress.h"
 
 void CMpDevicePowerUI::SetPowerKind(int kind, int value) {
@@ -38,4 +39,12 @@ void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> status) {
         phone->SetToolTip(d.phoneTip);
         phone->SetVisible(true);
     }
+}
+
+bool CMpDevicePowerUI::Activate() {
+    if (!CHorizontalLayoutUI::Activate()) {
+        return false;
+    }
+    SendNotify(kNotifySelectChanged);
+    return true;
 }

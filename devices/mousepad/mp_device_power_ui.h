@@ -23,6 +23,9 @@ public:
     void ShowPowerStatus(std::span<const uint8_t> status);
     bool Wireless() const { return m_wireless; }
 
+    // Activating the panel sends "selectchanged".
+    bool Activate() override;
+
 private:
     CNamedControls m_controls;
     int m_kind = 0;

@@ -1,10 +1,16 @@
 // The headset's and the mouse pad's pages used as a person uses them: the headset's function tabs
 // lead to its voice and voice-changer panels, whose controls reach the headset object and its profile;
-// the pad's power panel shows its charge and the phone on it.
+// the pad's power panel shows its charge and the phone on it, and says when it is activated.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "config/hs6533_profiledata.h"
 #include "devices/headset/hs6533_device.h"
 #include "devices/kind_device.h"
 #include "main_window_fixture.h"
+#include "ui/notifications.h"
 #include "ui/option.h"
 #include "ui/progress.h"
 
@@ -82,4 +88,15 @@ TEST_F(HeadsetPadPageTest, ThePadsPowerPanelShowsItsChargeAndPhone) {
     EXPECT_FALSE(TabVisible(L"6533_voice_Op_tab"));
     // The headset reports no status: its panel shows nothing.
     EXPECT_FALSE(Device(kHeadsetRow)->PowerPanel()->FindSubControl(L"device_power_Layout")->IsVisible());
+
+    // Activating the panel says so.
+    struct Recorder : INotifyUI {
+        std::vector<std::pair<std::wstring, CControlUI*>> seen;
+        void Notify(TNotifyUI& msg) override { seen.emplace_back(msg.sType, msg.pSender); }
+    } recorder;
+    panel->GetManager()->AddNotifier(&recorder);
+    EXPECT_TRUE(panel->Activate());
+    panel->GetManager()->RemoveNotifier(&recorder);
+    EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(), std::make_pair(std::wstring(kNotifySelectChanged), panel)),
+              recorder.seen.end());
 }
