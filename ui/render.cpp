@@ -1,6 +1,5 @@
 #include "ui/render.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -200,10 +199,7 @@ void CRenderUI::DrawText(const UiRect& rc, std::wstring_view text, UiColor color
     if (line == nullptr) {
         // Wrapped text, or a line too long to keep as a picture, is laid out as it is drawn.
         const QFont& qfont = SharedQFont(font, m_manager);
-        QString shown = ToQString(text);
-        if (elideWidth >= 0 && !(style & kTextWordBreak)) {
-            shown = QFontMetrics(qfont).elidedText(shown, Qt::ElideRight, elideWidth);
-        }
+        const QString shown = ShownLine(qfont, text, (style & kTextWordBreak) ? -1 : elideWidth);
         const int wrap = (style & kTextWordBreak) ? Qt::TextWordWrap : Qt::TextSingleLine;
         m_painter.save();
         m_painter.setFont(qfont);

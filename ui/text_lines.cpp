@@ -71,6 +71,11 @@ const QFont& SharedQFont(int fontId, const CPaintManagerUI& manager) {
     return fonts.emplace(key, MakeQFont(fontId, manager)).first->second;
 }
 
+QString ShownLine(const QFont& font, std::wstring_view text, int elideWidth) {
+    const QString whole = ToQString(text);
+    return elideWidth >= 0 ? QFontMetrics(font).elidedText(whole, Qt::ElideRight, elideWidth) : whole;
+}
+
 const TextLine* LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wstring_view text, int elideWidth,
                             UiColor color) {
     static uint64_t generation = 0;
@@ -83,11 +88,7 @@ const TextLine* LaidOutLine(int fontId, const CPaintManagerUI& manager, std::wst
         return &it->second;
     }
     const QFont& font = SharedQFont(fontId, manager);
-    QString shown = ToQString(text);
-    if (elideWidth >= 0) {
-        shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, elideWidth);
-    }
-    std::optional<TextLine> line = MakeLine(font, shown, color);
+    std::optional<TextLine> line = MakeLine(font, ShownLine(font, text, elideWidth), color);
     if (!line) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 // and pages repaint the same labels at every light frame. UI thread only.
 #include <QFont>
 #include <QImage>
+#include <QString>
 #include <string_view>
 
 #include "ui/types.h"
@@ -18,6 +19,9 @@ struct TextLine {
 
 // The Qt font of a font-table id at the window's scale, kept until the font table changes.
 const QFont& SharedQFont(int fontId, const CPaintManagerUI& manager);
+
+// text as shown in that font: cut with an ellipsis to elideWidth pixels when elideWidth >= 0.
+QString ShownLine(const QFont& font, std::wstring_view text, int elideWidth);
 
 // text in that font and colour, cut with an ellipsis to elideWidth pixels when elideWidth >= 0. The
 // pointer stays valid until the next call; null for a line too large to keep as a picture.
